@@ -17,7 +17,10 @@ namespace {
 // ends.
 class WipedCString {
  public:
-  explicit WipedCString(std::string_view text) : bytes_(text.begin(), text.end()) {
+  // Reserved whole first, so no reallocation leaves an unwiped copy behind.
+  explicit WipedCString(std::string_view text) {
+    bytes_.reserve(text.size() + 1);
+    bytes_.assign(text.begin(), text.end());
     bytes_.push_back('\0');
   }
   ~WipedCString() { SecureFill(bytes_.data(), bytes_.size(), 0); }
