@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -63,6 +64,7 @@ class TNrv_blockmodes : public TNrv_blockcipher {
   void DecryptCBC(const void* in, void* out, std::int32_t length) override;
   void EncryptCFB(const void* in, void* out, std::int32_t length) override;
   void DecryptCFB(const void* in, void* out, std::int32_t length) override;
+  std::unique_ptr<TNrv_blockcipher> Clone() const override;
 
   std::span<const std::uint8_t> KeyMaterialView() const noexcept override;
   std::span<const std::uint8_t> IVView() const noexcept override { return iv_; }

@@ -4,6 +4,7 @@
 // routines, and instantiate there: template class TNrv_blockmodes<...>;
 
 #include <cstring>
+#include <memory>
 
 #include "crypto/block_modes.h"
 #include "crypto/bytes.h"
@@ -59,6 +60,11 @@ TNrv_blockmodes<C, K, B>::~TNrv_blockmodes() {
   // scrubbed.
   if (initialized_) FillSecrets();
   initialized_ = false;
+}
+
+template <class C, class K, int B>
+std::unique_ptr<TNrv_blockcipher> TNrv_blockmodes<C, K, B>::Clone() const {
+  return std::make_unique<C>();
 }
 
 template <class C, class K, int B>

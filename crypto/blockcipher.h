@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ class TNrv_blockcipher {
   virtual void DecryptCBC(const void* in, void* out, std::int32_t length) = 0;
   virtual void EncryptCFB(const void* in, void* out, std::int32_t length) = 0;
   virtual void DecryptCFB(const void* in, void* out, std::int32_t length) = 0;
+
+  // A fresh, unkeyed component of the same cipher, sharing no state with this one: for work
+  // that needs a second chaining register under the same key (one per thread).
+  virtual std::unique_ptr<TNrv_blockcipher> Clone() const = 0;
 
   // Keys the cipher with the SHA-1 digest of the passphrase bytes (at most MaxKeySize bits of
   // it, otherwise all 160) and no IV. The digest buffer is overwritten before it is released.

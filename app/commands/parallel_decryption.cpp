@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "app/commands/cipher_factory.h"
 #include "app/commands/parallel_tuning.h"
 #include "crypto/secure_fill.h"
 
@@ -23,9 +22,7 @@ ParallelDecryption::ParallelDecryption(TNrv_blockcipher& primary,
       blockBytes_(static_cast<std::size_t>(primary.BlockSize() / 8)),
       rangeBytes_(EffectiveRangeBytes({.rangeBytes = rangeBytes})) {
   for (unsigned i = 1; i < threads; ++i) {
-    auto extra = CreateCipherLike(primary);
-    if (!extra) break;
-    extras_.components.push_back(std::move(extra));
+    extras_.components.push_back(primary.Clone());
     key(*extras_.components.back());
   }
   workers_.reserve(extras_.components.size());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <typeinfo>
 #include <vector>
 
 #include "crypto/cipher_list.h"
@@ -150,6 +151,42 @@ TEST_P(CipherContract, InitFromPassphraseLeavesRegisterAtIv) {
   c.InitFromPassphrase("secret");
   EXPECT_TRUE(c.Initialized());
   EXPECT_TRUE(std::equal(c.IVView().begin(), c.IVView().end(), c.RegisterView().begin()));
+}
+
+// A clone is the same cipher, unkeyed, and its own: keying or wiping one leaves the other as
+// it was, and under the same key both give the same bytes.
+TEST_P(CipherContract, CloneIsSameCipherUnkeyedAndIndependent) {
+  auto& original = Cipher();
+  original.Init(key_.data(), 64);
+  const std::vector<std::uint8_t> keyed(original.KeyMaterialView().begin(),
+                                        original.KeyMaterialView().end());
+
+  const std::unique_ptr<TNrv_blockcipher> clone = original.Clone();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(typeid(*clone), typeid(original));
+  EXPECT_EQ(clone->Algorithm(), original.Algorithm());
+  EXPECT_EQ(clone->AlgorithmId(), original.AlgorithmId());
+  EXPECT_EQ(clone->BlockSize(), original.BlockSize());
+  EXPECT_EQ(clone->MaxKeySize(), original.MaxKeySize());
+  ExpectWiped(*clone);
+  std::uint8_t block[16] = {};
+  EXPECT_THROW_MESSAGE(clone->EncryptECB(block, block), Exception,
+                       original.Algorithm() + ": Not initialized");
+
+  clone->Init(key_.data(), 64);
+  EXPECT_NE(clone->KeyMaterialView().data(), original.KeyMaterialView().data());
+  EXPECT_TRUE(std::equal(keyed.begin(), keyed.end(), clone->KeyMaterialView().begin()));
+  std::vector<std::uint8_t> a(40, 3), b(40, 3);
+  original.EncryptCBC(a.data(), a.data(), 40);
+  clone->EncryptCBC(b.data(), b.data(), 40);
+  EXPECT_EQ(a, b);
+
+  clone->Wipe();
+  EXPECT_TRUE(original.Initialized());
+  EXPECT_TRUE(std::equal(keyed.begin(), keyed.end(), original.KeyMaterialView().begin()));
+  original.Wipe();
+  ExpectWiped(original);
+  EXPECT_NO_THROW(clone->Init(key_.data(), 8));  // still usable after its original is wiped
 }
 
 std::string CipherName(const ::testing::TestParamInfo<std::size_t>& info) {

@@ -1,0 +1,126 @@
+#include "app/commands/passphrase_strength.h"
+
+#include <zxcvbn.h>
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "crypto/secure_fill.h"
+
+namespace norvane {
+
+namespace {
+
+// The buffer zxcvbn reads: the passphrase with a terminating NUL, wiped however the estimate
+// ends.
+class WipedCString {
+ public:
+  // Reserved whole first, so no reallocation leaves an unwiped copy behind.
+  explicit WipedCString(std::string_view text) {
+    bytes_.reserve(text.size() + 1);
+    bytes_.assign(text.begin(), text.end());
+    bytes_.push_back('\0');
+  }
+  ~WipedCString() { SecureFill(bytes_.data(), bytes_.size(), 0); }
+  WipedCString(const WipedCString&) = delete;
+  WipedCString& operator=(const WipedCString&) = delete;
+  const std::vector<char>& bytes() const noexcept { return bytes_; }
+
+ private:
+  std::vector<char> bytes_;
+};
+
+// zxcvbn reads a C string, so a NUL inside the passphrase would end it early and hide what
+// follows. Each NUL-separated piece is estimated on its own and the pieces' bits are added, as
+// for independent parts of one passphrase.
+double EntropyBits(std::string_view utf8) {
+  const WipedCString text(utf8);
+  double bits = 0;
+  const auto& bytes = text.bytes();
+  for (std::size_t start = 0; start < bytes.size();) {
+    const char* piece = bytes.data() + start;
+    bits += ZxcvbnMatch(piece, nullptr, nullptr);
+    start += std::char_traits<char>::length(piece) + 1;
+  }
+  return bits;
+}
+
+// value in one or two significant figures as a person would say it: "1.5", "12", "340".
+std::string Amount(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, value < 9.95 ? "%.1f" : "%.0f", value);
+  std::string amount = text;
+  if (amount.size() > 2 && amount.ends_with(".0")) amount.resize(amount.size() - 2);
+  return amount;
+}
+
+std::string Counted(double value, const char* unit) {
+  std::string amount = Amount(value);
+  return amount + " " + unit + (amount == "1" ? "" : "s");
+}
+
+}  // namespace
+
+PassphraseFormat PassphraseFormat::Age(int workFactor) {
+  if (workFactor < kMinScryptWorkFactor || workFactor > kMaxScryptWorkFactor) {
+    throw std::invalid_argument("scrypt work factor out of range: " + std::to_string(workFactor));
+  }
+  return {Kind::Age, workFactor};
+}
+
+double GuessesPerSecond(PassphraseFormat format) {
+  if (format.kind == PassphraseFormat::Kind::Container) return kSha1GuessesPerSecond;
+  return kScryptReferenceGuessesPerSecond *
+         std::exp2(kScryptReferenceWorkFactor - format.scryptWorkFactor);
+}
+
+StrengthClass ClassifySeconds(double seconds) noexcept {
+  if (!(seconds >= kWeakBelowSeconds)) return StrengthClass::Weak;
+  if (seconds < kFairBelowSeconds) return StrengthClass::Fair;
+  if (seconds < kGoodBelowSeconds) return StrengthClass::Good;
+  return StrengthClass::Strong;
+}
+
+StrengthEstimate EstimatePassphrase(std::string_view utf8, PassphraseFormat format) {
+  StrengthEstimate estimate;
+  estimate.guessesLog10 = EntropyBits(utf8) * std::log10(2.0);
+  estimate.guessesPerSecond = GuessesPerSecond(format);
+  estimate.secondsToFind =
+      std::pow(10.0, estimate.guessesLog10 - std::log10(estimate.guessesPerSecond));
+  estimate.strength = ClassifySeconds(estimate.secondsToFind);
+  return estimate;
+}
+
+std::string_view StrengthClassName(StrengthClass strength) {
+  switch (strength) {
+    case StrengthClass::Weak:
+      return "weak";
+    case StrengthClass::Fair:
+      return "fair";
+    case StrengthClass::Good:
+      return "good";
+    case StrengthClass::Strong:
+      return "strong";
+  }
+  return "weak";
+}
+
+std::string DescribeDuration(double seconds) {
+  if (!(seconds >= 1)) return "less than a second";
+  if (seconds < 60) return Counted(seconds, "second");
+  if (seconds < 3600) return Counted(seconds / 60, "minute");
+  if (seconds < kSecondsPerDay) return Counted(seconds / 3600, "hour");
+  if (seconds < kSecondsPerYear) return Counted(seconds / kSecondsPerDay, "day");
+  const double years = seconds / kSecondsPerYear;
+  if (years < 1e3) return Counted(years, "year");
+  if (years < 1e6) return Amount(years / 1e3) + " thousand years";
+  if (years < 1e9) return Amount(years / 1e6) + " million years";
+  if (years < 1e12) return Amount(years / 1e9) + " billion years";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1e years", years);
+  return text;
+}
+
+}  // namespace norvane

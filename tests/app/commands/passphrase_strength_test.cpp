@@ -1,0 +1,146 @@
+// The strength estimate: classes for passphrases people use, at each format's cost; the rates
+// and thresholds behind them; the time in words.
+#include "app/commands/passphrase_strength.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "tests/app/commands/generated_passphrase.h"
+
+namespace norvane {
+namespace {
+
+TEST(PassphraseStrength, ClassesOfTypicalPassphrases) {
+  using F = PassphraseFormat;
+  struct Row {
+    std::string passphrase;
+    PassphraseFormat format;
+    StrengthClass expected;
+  };
+  const auto weak = StrengthClass::Weak, fair = StrengthClass::Fair, good = StrengthClass::Good,
+             strong = StrengthClass::Strong;
+  const Row rows[] = {
+      {"", F::Container(), weak},
+      {"", F::Age(22), weak},
+      {"password", F::Container(), weak},
+      {"password", F::Age(18), weak},
+      {"qwertyuiop", F::Container(), weak},  // keyboard walks
+      {"qwertyuiop", F::Age(18), weak},
+      {"1qaz2wsx3edc", F::Age(18), weak},
+      {"1987-05-14", F::Container(), weak},  // dates
+      {"19870514", F::Age(18), weak},
+      {"Summer2023!", F::Age(18), weak},
+      // The same passphrase is worth more where each guess costs an scrypt.
+      {"Tr0ub4dor&3", F::Container(), weak},
+      {"Tr0ub4dor&3", F::Age(18), good},
+      {"purple monkey dishwasher", F::Container(), weak},
+      {"purple monkey dishwasher", F::Age(18), fair},
+      {"Zebra!Quilt9Mango", F::Container(), fair},
+      {"Zebra!Quilt9Mango", F::Age(22), strong},
+      {"correct horse battery staple zebra", F::Container(), strong},
+      {test::GeneratedPassphrase(32), F::Container(), strong},
+      {test::GeneratedPassphrase(32), F::Age(1), strong},
+  };
+  for (const Row& row : rows) {
+    const StrengthEstimate e = EstimatePassphrase(row.passphrase, row.format);
+    EXPECT_EQ(StrengthClassName(e.strength), StrengthClassName(row.expected))
+        << '"' << row.passphrase << "\" work factor " << row.format.scryptWorkFactor << ": "
+        << e.guessesLog10 << " log10 guesses, " << DescribeDuration(e.secondsToFind);
+  }
+}
+
+TEST(PassphraseStrength, TimeIsGuessesOverTheFormatsRate) {
+  for (const PassphraseFormat format : {PassphraseFormat::Container(), PassphraseFormat::Age(18)}) {
+    const StrengthEstimate e = EstimatePassphrase("purple monkey dishwasher", format);
+    EXPECT_GT(e.guessesLog10, 10);
+    EXPECT_DOUBLE_EQ(e.guessesPerSecond, GuessesPerSecond(format));
+    EXPECT_NEAR(std::log10(e.secondsToFind * e.guessesPerSecond), e.guessesLog10, 1e-9);
+    EXPECT_EQ(e.strength, ClassifySeconds(e.secondsToFind));
+  }
+  EXPECT_DOUBLE_EQ(EstimatePassphrase("", PassphraseFormat::Container()).guessesLog10, 0);
+}
+
+TEST(PassphraseStrength, RatesFollowTheWorkFactor) {
+  EXPECT_DOUBLE_EQ(GuessesPerSecond(PassphraseFormat::Container()), kSha1GuessesPerSecond);
+  EXPECT_DOUBLE_EQ(GuessesPerSecond(PassphraseFormat::Age(kScryptReferenceWorkFactor)),
+                   kScryptReferenceGuessesPerSecond);
+  // Each step of the work factor doubles an scrypt's work and memory: half the rate.
+  for (int wf = 10; wf < 24; ++wf) {
+    EXPECT_DOUBLE_EQ(GuessesPerSecond(PassphraseFormat::Age(wf)),
+                     2 * GuessesPerSecond(PassphraseFormat::Age(wf + 1)))
+        << wf;
+  }
+  for (const int wf : {kMinScryptWorkFactor - 1, kMaxScryptWorkFactor + 1}) {
+    EXPECT_THROW(PassphraseFormat::Age(wf), std::invalid_argument) << wf;
+  }
+}
+
+TEST(PassphraseStrength, NulInsideDoesNotHideTheRest) {
+  std::string passphrase = "password";
+  passphrase.push_back('\0');
+  passphrase += test::GeneratedPassphrase(20);
+  EXPECT_EQ(EstimatePassphrase(passphrase, PassphraseFormat::Container()).strength,
+            StrengthClass::Strong);
+}
+
+TEST(PassphraseStrength, ThresholdsSplitTheClasses) {
+  struct Row {
+    double seconds;
+    StrengthClass expected;
+  };
+  const Row rows[] = {
+      {0, StrengthClass::Weak},
+      {kSecondsPerDay - 1, StrengthClass::Weak},
+      {kSecondsPerDay, StrengthClass::Fair},
+      {999 * kSecondsPerYear, StrengthClass::Fair},
+      {1e3 * kSecondsPerYear, StrengthClass::Good},
+      {1e6 * kSecondsPerYear - 1e6, StrengthClass::Good},
+      {1e6 * kSecondsPerYear, StrengthClass::Strong},
+      {INFINITY, StrengthClass::Strong},
+      {NAN, StrengthClass::Weak},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(StrengthClassName(ClassifySeconds(row.seconds)), StrengthClassName(row.expected))
+        << row.seconds;
+  }
+}
+
+TEST(PassphraseStrength, DurationInWords) {
+  struct Row {
+    double seconds;
+    const char* words;
+  };
+  const double year = kSecondsPerYear;
+  const Row rows[] = {
+      {0, "less than a second"},
+      {0.9, "less than a second"},
+      {1, "1 second"},
+      {42, "42 seconds"},
+      {90, "1.5 minutes"},
+      {3 * 3600, "3 hours"},
+      {12 * kSecondsPerDay, "12 days"},
+      {year, "1 year"},
+      {340 * year, "340 years"},
+      {4.5e3 * year, "4.5 thousand years"},
+      {2.1e7 * year, "21 million years"},
+      {3e9 * year, "3 billion years"},
+      {2.1e15 * year, "2.1e+15 years"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(DescribeDuration(row.seconds), row.words) << row.seconds;
+}
+
+TEST(PassphraseStrength, ClassNames) {
+  const std::array<StrengthClass, 4> classes = {StrengthClass::Weak, StrengthClass::Fair,
+                                                StrengthClass::Good, StrengthClass::Strong};
+  const std::array<const char*, 4> names = {"weak", "fair", "good", "strong"};
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    EXPECT_EQ(StrengthClassName(classes[i]), names[i]);
+  }
+}
+
+}  // namespace
+}  // namespace norvane
