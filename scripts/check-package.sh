@@ -111,6 +111,11 @@ done
 step "hardening"
 "$here/tests/packaging/check_hardening.sh" readelf --fortify "$root/usr/bin/norvane" \
   "$root/usr/bin/norvane-cli" || fail "hardening"
+# A second opinion from devscripts. Its control-flow check wants the x86 IBT/SHSTK note, which
+# the linker drops because Debian 12's C start files lack it, although our code has the
+# endbr64 landing pads.
+hardening-check --quiet --nocfprotection "$root/usr/bin/norvane" "$root/usr/bin/norvane-cli" >&2 ||
+  fail "hardening-check"
 
 end_step
 echo "package checks: $passed_steps passed, $failed_steps failed" >&2

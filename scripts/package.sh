@@ -6,8 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/install-deps.sh debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils \
-  shared-mime-info devscripts binutils >&2
+# The package's build dependencies from debian/control (debhelper-compat comes with
+# debhelper), and the tools that build and check it.
+build_depends=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
+                     on && /^[A-Za-z-]+:/ && !/^Build-Depends:/ { on = 0 }
+                     on' debian/control |
+  sed 's/([^)]*)//g; s/,/\n/g' | tr -d ' \t' | sed '/^$/d; /^debhelper-compat$/d')
+# shellcheck disable=SC2086
+scripts/install-deps.sh $build_depends debhelper dpkg-dev fakeroot lintian appstream \
+  desktop-file-utils shared-mime-info devscripts binutils >&2
 
 version=$(sed -n 's/^project(Norvane VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "no version in CMakeLists.txt's project()" >&2; exit 1; }
