@@ -1,14 +1,26 @@
-// DecryptFileCommand over any container bytes with every cipher. Shorter than the check block
-// is "Read beyond end of file"; a check block that does not match is refused with nothing
-// written; one that matches (the fuzzer may ask for the right one) decrypts, and encrypting
-// the result gives the very container back, equal to its definition.
+// DecryptFileCommand over any container bytes. Shorter than the check block is "Read beyond
+// end of file"; a check block that does not match is refused with nothing written; one that
+// matches (the fuzzer may ask for the right one) decrypts, and encrypting the result gives the
+// very container back, equal to the check block of its definition and the body of one CBC call.
+// Asked to, the same commands run through the overlapped, threaded path with a thread count and
+// range size of the input's choosing, and must give the same bytes.
+//
+// The input: a flags byte (top bit: the right check block in front of the rest; next: also
+// the threaded path; next: the portable code instead of the processor extensions; low three
+// bits: the cipher), a thread count byte, two bytes of range size in 16-byte units, then the
+// container or the rest after the check block. The container is read from memory; the results
+// are written, through the commands' usual temporary file and rename, to a memory file system,
+// where flushing costs nothing.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "crypto/cpu_features.h"
+#include "crypto/sha1.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/app/commands/reference_modes.h"
 #include "tests/app/commands/temp_folder.h"
@@ -17,7 +29,11 @@ namespace {
 
 using namespace norvane;
 
+constexpr std::size_t kHeaderBytes = 4;
 constexpr std::size_t kCheckBlockBytes = 32;
+constexpr unsigned kMaxFuzzedThreads = 4;
+constexpr std::size_t kMaxRangeUnits = 512;  // ranges up to 8 KiB
+constexpr std::size_t kMaxChunks = 4;
 const std::string kPassphrase = "fuzz";
 
 // The check block of kPassphrase under each cipher, from the container of an empty file.
@@ -32,58 +48,115 @@ const std::string& CheckBlock(std::size_t cipher) {
   return blocks[cipher];
 }
 
+// The body as the component encrypts it in one CBC call, keyed as the container is: the key
+// block is SHA-1 of the passphrase and twelve 0xFF bytes, the IV the component's default.
+// modes_fuzz holds one-call CBC against its single-block definition, so this is the
+// definition, at a fraction of the cost on bodies of many chunks.
+std::string OneCallBody(TNrv_blockcipher& cipher, const std::string& plain) {
+  static const std::string keyBlock = [] {
+    std::string block(kCheckBlockBytes, '\xFF');
+    TNrv_sha1 hash;
+    hash.Init();
+    hash.UpdateString(kPassphrase);
+    hash.Final(block.data());
+    return block;
+  }();
+  cipher.Init(keyBlock.data(), cipher.MaxKeySize() >= 256 ? 256 : cipher.MaxKeySize());
+  std::string body(plain.size(), '\0');
+  cipher.EncryptCBC(plain.data(), body.data(), static_cast<std::int32_t>(plain.size()));
+  cipher.Wipe();
+  return body;
+}
+
+struct Choices {
+  bool rightCheckBlock = false;
+  bool threaded = false;
+  bool portable = false;
+  std::size_t cipher = 0;
+  ParallelTuning tuning;
+};
+
+Choices ReadChoices(const std::uint8_t* header, std::size_t body, std::size_t components) {
+  Choices choices;
+  choices.rightCheckBlock = (header[0] & 0x80) != 0;
+  choices.threaded = (header[0] & 0x40) != 0;
+  choices.portable = (header[0] & 0x20) != 0;
+  choices.cipher = (header[0] & 0x07) % components;
+  // The threaded run: every body takes the overlapped path, in chunks of 4 ranges per thread.
+  choices.tuning.from = 0;
+  choices.tuning.threads = 1 + header[1] % kMaxFuzzedThreads;
+  const std::size_t units = (std::size_t{header[2]} << 8 | header[3]) % kMaxRangeUnits;
+  // Ranges no smaller than a body of kMaxChunks chunks needs: every chunk costs the threads a
+  // round of hand-overs, and small bodies show the same edges with small ranges.
+  const std::size_t chunkRanges = kRangesPerThread * choices.tuning.threads;
+  const std::size_t floorUnits =
+      (body / 16 + kMaxChunks * chunkRanges - 1) / (kMaxChunks * chunkRanges);
+  choices.tuning.rangeBytes = 16 * std::max(1 + units, floorUnits);
+  return choices;
+}
+
+FileCommandResult Decrypt(const std::string& in, const std::string& out,
+                          const AlgorithmList& algorithms, const FileCommandOptions& options = {}) {
+  ::unlink(out.c_str());
+  return DecryptFileCommand(in, out, kPassphrase, algorithms, options).result;
+}
+
+FileCommandResult Encrypt(const std::string& in, const std::string& out,
+                          const AlgorithmList& algorithms, const FileCommandOptions& options = {}) {
+  ::unlink(out.c_str());
+  return EncryptFileCommand(in, out, kPassphrase, algorithms, options).result;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  // The first byte's top bit asks for the right check block in front of the rest.
-  const bool rightCheckBlock = (data[0] & 0x80) != 0;
-  const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string& folder = fuzz::ScratchFolder();
-  const std::string in = folder + "/container", out = folder + "/plain", again = folder + "/again";
+  if (size < kHeaderBytes) return 0;
   auto& components = fuzz::Components();
+  const Choices choices = ReadChoices(data, size - kHeaderBytes, components.size());
+  const std::string rest(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
+  const std::string container = choices.rightCheckBlock ? CheckBlock(choices.cipher) + rest : rest;
+  static fuzz::MemoryFile in;
+  in.Fill(container);
+  const std::string& folder = fuzz::ScratchFolder();
+  const std::string out = folder + "/plain", again = folder + "/again";
   AlgorithmList algorithms(components);
+  algorithms.Select(static_cast<int>(choices.cipher));
+  TNrv_blockcipher& cipher = *components[choices.cipher];
+  SetInstructionExtensionsAllowed(!choices.portable);
+  FileCommandOptions threaded;
+  threaded.parallel = choices.tuning;
 
-  for (std::size_t c = 0; c < components.size(); ++c) {
-    algorithms.Select(static_cast<int>(c));
-    TNrv_blockcipher& cipher = *components[c];
-    const std::string container = rightCheckBlock ? CheckBlock(c) + rest : rest;
-    test::WriteFile(in, container);
-    ::unlink(out.c_str());
-    try {
-      const FileCommandOutcome outcome = DecryptFileCommand(in, out, kPassphrase, algorithms);
-      FUZZ_CHECK(container.size() >= kCheckBlockBytes);
+  ::unlink(out.c_str());
+  try {
+    const FileCommandOutcome outcome = DecryptFileCommand(in.Name(), out, kPassphrase, algorithms);
+    FUZZ_CHECK(container.size() >= kCheckBlockBytes);
+    FUZZ_CHECK(fuzz::IsWiped(cipher));
+    FUZZ_CHECK(outcome.message == FileCommandMessage(outcome.result));
+    if (container.compare(0, kCheckBlockBytes, CheckBlock(choices.cipher)) != 0) {
+      FUZZ_CHECK(outcome.result == FileCommandResult::IncorrectPassphrase);
+      FUZZ_CHECK(!test::FileExists(out));
+      return 0;
+    }
+    FUZZ_CHECK(outcome.result == FileCommandResult::Decrypted);
+    const std::string plain = test::ReadFile(out);
+    FUZZ_CHECK(plain.size() + kCheckBlockBytes == container.size());
+    if (choices.threaded) {
+      FUZZ_CHECK(Decrypt(in.Name(), again, algorithms, threaded) == FileCommandResult::Decrypted);
       FUZZ_CHECK(fuzz::IsWiped(cipher));
-      FUZZ_CHECK(outcome.message == FileCommandMessage(outcome.result));
-      const bool matches = container.compare(0, kCheckBlockBytes, CheckBlock(c)) == 0;
-      if (!matches) {
-        FUZZ_CHECK(outcome.result == FileCommandResult::IncorrectPassphrase);
-        FUZZ_CHECK(!test::FileExists(out));
-        continue;
-      }
-      FUZZ_CHECK(outcome.result == FileCommandResult::Decrypted);
-      const std::string plain = test::ReadFile(out);
-      FUZZ_CHECK(plain.size() + kCheckBlockBytes == container.size());
-      // The threaded path, forced on with tiny ranges, gives the same bytes.
-      FileCommandOptions threaded;
-      threaded.parallel = ParallelTuning{.from = 0, .threads = 3, .rangeBytes = 16};
-      ::unlink(again.c_str());
-      FUZZ_CHECK(DecryptFileCommand(in, again, kPassphrase, algorithms, threaded).result ==
-                 FileCommandResult::Decrypted);
       FUZZ_CHECK(test::ReadFile(again) == plain);
-      FUZZ_CHECK(fuzz::IsWiped(cipher));
-      ::unlink(again.c_str());
-      FUZZ_CHECK(EncryptFileCommand(out, again, kPassphrase, algorithms).result ==
-                 FileCommandResult::Encrypted);
+      FUZZ_CHECK(Encrypt(out, again, algorithms, threaded) == FileCommandResult::Encrypted);
       FUZZ_CHECK(fuzz::IsWiped(cipher));
       FUZZ_CHECK(test::ReadFile(again) == container);
-      FUZZ_CHECK(test::ReferenceContainer(cipher, kPassphrase, plain) == container);
-    } catch (const InOutError& error) {
-      FUZZ_CHECK(container.size() < kCheckBlockBytes);
-      FUZZ_CHECK(error.Message() == "Read beyond end of file");
-      FUZZ_CHECK(!test::FileExists(out));
-      FUZZ_CHECK(fuzz::IsWiped(cipher));
     }
+    FUZZ_CHECK(Encrypt(out, again, algorithms) == FileCommandResult::Encrypted);
+    FUZZ_CHECK(fuzz::IsWiped(cipher));
+    FUZZ_CHECK(test::ReadFile(again) == container);
+    FUZZ_CHECK(CheckBlock(choices.cipher) + OneCallBody(cipher, plain) == container);
+  } catch (const InOutError& error) {
+    FUZZ_CHECK(container.size() < kCheckBlockBytes);
+    FUZZ_CHECK(error.Message() == "Read beyond end of file");
+    FUZZ_CHECK(!test::FileExists(out));
+    FUZZ_CHECK(fuzz::IsWiped(cipher));
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "fuzz/fuzz_support.h"
 
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +40,52 @@ std::vector<std::unique_ptr<TNrv_blockcipher>>& Components() {
 const std::string& ScratchFolder() {
   static const std::string folder = MakeScratchFolder();
   return folder;
+}
+
+MemoryFile::MemoryFile() : fd_(::memfd_create("norvane-fuzz", MFD_CLOEXEC)) {
+  FUZZ_CHECK(fd_ >= 0);
+  name_ = "/proc/self/fd/" + std::to_string(fd_);
+}
+
+MemoryFile::~MemoryFile() {
+  ::close(fd_);
+}
+
+void MemoryFile::Fill(std::string_view bytes) {
+  FUZZ_CHECK(::ftruncate(fd_, 0) == 0);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    FUZZ_CHECK(put > 0);
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+FuzzedKey ConsumeKey(FuzzedDataProvider& provider, const TNrv_blockcipher& cipher) {
+  const auto block = static_cast<std::size_t>(cipher.BlockSize() / 8);
+  FuzzedKey made;
+  made.bits = 8 * provider.ConsumeIntegralInRange<std::int32_t>(1, cipher.MaxKeySize() / 8);
+  made.key = provider.ConsumeBytes<std::uint8_t>(static_cast<std::size_t>(made.bits / 8));
+  made.key.resize(static_cast<std::size_t>(made.bits / 8));
+  made.withIv = provider.ConsumeBool();
+  made.iv = provider.ConsumeBytes<std::uint8_t>(block);
+  made.iv.resize(block);
+  return made;
+}
+
+std::vector<std::size_t> ConsumePieces(FuzzedDataProvider& provider, std::size_t total,
+                                       std::size_t unit) {
+  std::vector<std::size_t> pieces;
+  std::size_t done = 0;
+  while (done < total) {
+    std::size_t piece = provider.ConsumeIntegralInRange<std::size_t>(0, total - done);
+    piece = piece / unit * unit;
+    if (piece == 0 || provider.remaining_bytes() == 0) piece = total - done;
+    pieces.push_back(piece);
+    done += piece;
+  }
+  return pieces;
 }
 
 bool IsWiped(const TNrv_blockcipher& cipher) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "crypto/blockcipher.h"
@@ -30,5 +33,41 @@ std::vector<std::unique_ptr<TNrv_blockcipher>>& Components();
 const std::string& ScratchFolder();
 
 bool IsWiped(const TNrv_blockcipher& cipher);
+
+// A file that lives only in memory (memfd_create), refilled for every input and opened by
+// name like any file: the name is its /proc/self/fd entry, which opens the same memory.
+class MemoryFile {
+ public:
+  MemoryFile();
+  ~MemoryFile();
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  void Fill(std::string_view bytes);
+  const std::string& Name() const noexcept { return name_; }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+// Key bytes of a length the input picks (whole bytes up to MaxKeySize), and an IV or none.
+struct FuzzedKey {
+  std::vector<std::uint8_t> key;
+  std::int32_t bits = 0;
+  bool withIv = false;
+  std::vector<std::uint8_t> iv;  // one block
+
+  void Init(TNrv_blockcipher& cipher) const {
+    cipher.Init(key.data(), bits, withIv ? iv.data() : nullptr);
+  }
+};
+
+FuzzedKey ConsumeKey(FuzzedDataProvider& provider, const TNrv_blockcipher& cipher);
+
+// Lengths the input picks that add up to total; all but the last are multiples of unit. The
+// last takes whatever is left once the input runs out.
+std::vector<std::size_t> ConsumePieces(FuzzedDataProvider& provider, std::size_t total,
+                                       std::size_t unit);
 
 }  // namespace norvane::fuzz

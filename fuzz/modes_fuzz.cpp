@@ -1,8 +1,6 @@
 // Every cipher's CBC and CFB over random keys, IVs, lengths and split points: the bytes equal
 // the single-block reference, the register ends where the reference's does, and decryption
 // gives the input back, in place or not.
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -26,10 +24,8 @@ Bytes RunInPieces(TNrv_blockcipher& cipher, Operation operation, const Bytes& in
   Bytes out = inPlace ? in : Bytes(in.size());
   const std::uint8_t* source = inPlace ? out.data() : in.data();
   std::size_t done = 0;
-  while (done < in.size()) {
-    std::size_t piece = provider.ConsumeIntegralInRange<std::size_t>(0, in.size() - done);
-    if (wholeBlocks) piece = piece / block * block;
-    if (piece == 0 || provider.remaining_bytes() == 0) piece = in.size() - done;
+  for (const std::size_t piece :
+       norvane::fuzz::ConsumePieces(provider, in.size(), wholeBlocks ? block : 1)) {
     (cipher.*operation)(source + done, out.data() + done, static_cast<std::int32_t>(piece));
     done += piece;
   }
@@ -43,14 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& components = norvane::fuzz::Components();
   TNrv_blockcipher& cipher =
       *components[provider.ConsumeIntegralInRange<std::size_t>(0, components.size() - 1)];
-  const auto block = static_cast<std::size_t>(cipher.BlockSize() / 8);
-  const std::int32_t keyBits =
-      8 * provider.ConsumeIntegralInRange<std::int32_t>(1, cipher.MaxKeySize() / 8);
-  Bytes key = provider.ConsumeBytes<std::uint8_t>(static_cast<std::size_t>(keyBits / 8));
-  key.resize(static_cast<std::size_t>(keyBits / 8));
-  const bool withIv = provider.ConsumeBool();
-  Bytes iv = provider.ConsumeBytes<std::uint8_t>(block);
-  iv.resize(block);
+  const norvane::fuzz::FuzzedKey key = norvane::fuzz::ConsumeKey(provider, cipher);
   const bool cbc = provider.ConsumeBool();
   const bool inPlace = provider.ConsumeBool();
   // Half of what is left at most, so the other half can choose the split points.
@@ -59,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Both the processor-extension paths and the portable ones.
   norvane::SetInstructionExtensionsAllowed(provider.ConsumeBool());
-  cipher.Init(key.data(), keyBits, withIv ? iv.data() : nullptr);
+  key.Init(cipher);
   const Bytes start(cipher.IVView().begin(), cipher.IVView().end());
   ReferenceModes reference{cipher, start};
   const Bytes want = cbc ? reference.Cbc(plain, true) : reference.Cfb(plain, true);

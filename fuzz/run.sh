@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang into build/fuzz and runs each for SECONDS (default 60),
-# as many at once as there are cores. Each target starts from its committed seeds in
-# fuzz/corpus/<target>/ and keeps what it finds in fuzz/out/<target>/ (not committed); a
-# finding's input is saved there as crash-*, leak-* or timeout-*. Exits non-zero on any
-# finding. Usage: fuzz/run.sh [SECONDS]
+# Builds the fuzz targets with clang into build/fuzz and runs each for SECONDS, as many at
+# once as there are cores, then prints a table: executions, executions per second, and the
+# final coverage (cov: edges reached, ft: features) of every target.
+#
+#   fuzz/run.sh [SECONDS]       a short run (default 60 s): each target starts from its
+#                               committed seeds in fuzz/corpus/<target>/ alone, so the run
+#                               takes the same time however often it has been made
+#   fuzz/run.sh --long SECONDS  a long run: each target also starts from, and adds to, what
+#                               earlier long runs kept in fuzz/out/<target>/corpus/
+#
+# A finding's input is saved in fuzz/out/<target>/ as crash-*, leak-* or timeout-*, next to
+# the target's log. Exits non-zero on any finding or on a target that did not finish.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage="usage: fuzz/run.sh [SECONDS] | fuzz/run.sh --long SECONDS"
+long=0
+if [ "${1:-}" = --long ]; then
+  long=1
+  shift
+  [ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
+fi
+[ $# -le 1 ] || { echo "$usage" >&2; exit 2; }
 seconds=${1:-60}
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
 root=$PWD
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -14,13 +30,17 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNORVANE_BUILD_TESTS=OFF -DNORVANE_BUILD_BENCH=OFF -DNORVANE_BUILD_GUI=OFF >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
-# The largest input each target gets: the file targets cross the 8192-byte chunks.
+# The largest input each target gets. The container target's reaches past three 8 KiB
+# chunks and a final piece (its inputs carry four bytes of choices and may leave out the
+# 32-byte check block); the threaded path cuts the same bodies into chunks of ranges.
 declare -A max_len=(
   [arguments_fuzz]=1024
   [base64_fuzz]=4096
   [charset_fuzz]=4096
-  [file_container_fuzz]=20000
+  [file_container_fuzz]=26000
+  [instruction_paths_fuzz]=8192
   [modes_fuzz]=8192
+  [parallel_decryption_fuzz]=8192
   [text_file_fuzz]=20000
   [text_lines_fuzz]=4096
 )
@@ -38,13 +58,20 @@ done
 
 run_one() {
   local target=$1 out=$root/fuzz/out/$1
-  mkdir -p "$out/corpus"
+  local corpus=$out/corpus
+  # The short run's corpus is thrown away each time, so its start-up stays that of the seeds.
+  [ "$long" = 1 ] || corpus=$out/short-corpus
+  [ "$long" = 1 ] || rm -rf "$corpus"
+  mkdir -p "$corpus"
   local extra=()
   [ -f "$root/fuzz/$target.dict" ] && extra+=("-dict=$root/fuzz/$target.dict")
   local code=0
-  (cd "$out" && "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" \
+  # libFuzzer stops itself after SECONDS; the outer limit only catches a target that hangs
+  # before its loop or while reading its corpus.
+  (cd "$out" && timeout --kill-after=10 $((seconds + 120)) \
+    "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" \
     -max_len="${max_len[$target]}" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-    "${extra[@]}" corpus "$root/fuzz/corpus/$target" >"$out/log" 2>&1) || code=$?
+    "${extra[@]}" "$corpus" "$root/fuzz/corpus/$target" >"$out/log" 2>&1) || code=$?
   echo "$code" >"$out/status"
 }
 
@@ -55,13 +82,21 @@ for target in "${targets[@]}"; do
 done
 wait
 
+# The value of a "stat::NAME: VALUE" line of libFuzzer's final statistics.
+final_stat() {
+  grep -o "stat::$1: *[0-9]*" "$2" | grep -o '[0-9]*$' | tail -1 || true
+}
+# The value after "NAME: " on libFuzzer's last status line (DONE when the run ended normally).
+last_status() {
+  grep -E '^#[0-9]+' "$2" | grep -o " $1: [0-9]*" | grep -o '[0-9]*$' | tail -1 || true
+}
+
 status=0
 passed=0
 failed=0
-printf '%-22s %14s  %s\n' target executions result
+printf '%-26s %12s %8s %7s %8s  %s\n' target executions exec/s cov ft result
 for target in "${targets[@]}"; do
   log=fuzz/out/$target/log
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
   if [ "$(cat "fuzz/out/$target/status" 2>/dev/null)" != 0 ] ||
      grep -qE '^==[0-9]+==ERROR|property failed|SUMMARY: ' "$log"; then
     result="FINDING, see $log"
@@ -71,8 +106,14 @@ for target in "${targets[@]}"; do
     result=ok
     passed=$((passed + 1))
   fi
-  printf '%-22s %14s  %s\n' "$target" "${runs:-?}" "$result"
-  [ "$result" = ok ] || grep -m3 -E 'property failed|ERROR|SUMMARY' "$log" | sed 's/^/    /'
+  runs=$(final_stat number_of_executed_units "$log")
+  rate=$(final_stat average_exec_per_sec "$log")
+  cov=$(last_status cov "$log")
+  ft=$(last_status ft "$log")
+  printf '%-26s %12s %8s %7s %8s  %s\n' "$target" "${runs:-?}" "${rate:-?}" "${cov:-?}" \
+    "${ft:-?}" "$result"
+  [ "$result" = ok ] || grep -m3 -E 'property failed|ERROR|SUMMARY|No such' "$log" |
+    sed 's/^/    /' || true
 done
 echo "fuzz: $passed passed, $failed failed"
 exit "$status"
