@@ -56,9 +56,14 @@ void ThrowIfOutOfDescriptors() {
 }  // namespace
 
 OutputFile::~OutputFile() {
+  Discard();
+}
+
+void OutputFile::Discard() noexcept {
   if (committed_) return;
   fd_.Close();
   if (!temporaryName_.empty()) ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+  temporaryName_.clear();
 }
 
 bool OutputFile::Open(const std::string& path) {
@@ -168,6 +173,19 @@ void OutputFile::Commit() {
     if (::close(fd_.Release()) != 0 && errno != EINTR) throw InOutError::FromSystemError(errno);
     return;
   }
+  try {
+    Name();
+  } catch (...) {
+    // A result that cannot be named goes at once, not when its owner is done with it.
+    Discard();
+    throw;
+  }
+  fd_.Close();
+  // The name itself lives in the folder; some file systems cannot flush a folder at all.
+  if (::fsync(folder_.Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
+}
+
+void OutputFile::Name() {
   // A file system that keeps no permission bits leaves the private ones, never wider.
   ::fchmod(fd_.Get(), finalMode_);
   if (::fsync(fd_.Get()) != 0) throw InOutError::FromSystemError(errno);
@@ -180,9 +198,6 @@ void OutputFile::Commit() {
     }
   }
   committed_ = true;
-  fd_.Close();
-  // The name itself lives in the folder; some file systems cannot flush a folder at all.
-  if (::fsync(folder_.Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
 }
 
 }  // namespace norvane

@@ -56,7 +56,9 @@ class OutputFile {
   bool OpenReplacement(const std::string& target, const struct stat* replaced);
   bool OpenTemporary();
   std::string LinkUnderFreshName();
+  void Name();
   void NameWithoutReplacing();
+  void Discard() noexcept;
 
   FileDescriptor folder_;
   FileDescriptor fd_;
