@@ -125,7 +125,7 @@ int StatusOf(const FileCommandOutcome& outcome) {
 }
 
 // One file's command, its message reported; the exit status it deserves.
-int RunJob(const FileJob& job, bool encrypt, const std::string& passphrase,
+int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
            const AlgorithmList& algorithms, const FileCommandOptions& options, bool verbose) {
   try {
     if (InterruptFlag::Raised()) throw OperationCancelled();  // a file not yet begun
