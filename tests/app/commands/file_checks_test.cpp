@@ -110,6 +110,66 @@ TEST_P(FileChecks, SameFileUnderTwoNamesIsRefusedAndStaysIntact) {
   }
 }
 
+TEST_P(FileChecks, CheckBlockDifferingInAnyOfItsBytesIsRefused) {
+  const std::string sealed = ReadFile(folder_ / "sealed");
+  const auto before = folder_.Entries();
+  for (std::size_t i = 0; i < 32; ++i) {
+    for (const std::uint8_t flip : {0x01, 0x80}) {
+      SCOPED_TRACE("byte " + std::to_string(i) + " ^ " + std::to_string(flip));
+      std::string changed = sealed;
+      changed[i] = static_cast<char>(changed[i] ^ flip);
+      WriteFile(folder_ / "changed", changed);
+      EXPECT_EQ(Run(DecryptFileCommand, "changed", "back").result,
+                FileCommandResult::IncorrectPassphrase);
+      EXPECT_FALSE(FileExists(folder_ / "back"));
+    }
+  }
+  ::unlink((folder_ / "changed").c_str());
+  EXPECT_EQ(folder_.Entries(), before);
+}
+
+TEST_P(FileChecks, ProcessOutOfDescriptorsIsToldAsSuch) {
+  // Not "Unable to open the in file": the file is fine, the process has no descriptor left.
+  const std::string messages = InChild([&] {
+    while (::dup(0) >= 0) {
+    }
+    std::string r;
+    for (const auto& d : kDirections) {
+      r += MessageOf([&] { Run(d.run, InputFor(d), "out"); }) + ";";
+    }
+    return r;
+  });
+  EXPECT_EQ(messages, "Too many open files;Too many open files;");
+  EXPECT_FALSE(FileExists(folder_ / "out"));
+}
+
+TEST_P(FileChecks, InThatIsNoRegularFileIsRefusedWhenAsked) {
+  // The window asks: /dev/zero would never end, and a FIFO would wait for a writer forever.
+  // Should either get through, the child's alarm and the cancel after 1 MiB end it.
+  ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  options_.regularInOnly = true;
+  options_.progress = [](std::uint64_t done, std::uint64_t) { return done < (1u << 20); };
+  const auto before = folder_.Entries();
+  const std::string results = InChild([&] {
+    ::alarm(20);
+    std::string r;
+    for (const auto& d : kDirections) {
+      for (const std::string in : {"/dev/zero", "fifo", "/dev/null"}) {
+        r += FileCommandMessage(Run(d.run, in, "out").result);
+        r += ";";
+      }
+    }
+    return r;
+  });
+  const std::string refused = "Unable to open the in file;";
+  EXPECT_EQ(results, refused + refused + refused + refused + refused + refused);
+  EXPECT_EQ(folder_.Entries(), before);
+  EXPECT_EQ(Run(EncryptFileCommand, "plain", "out").result, FileCommandResult::Encrypted);
+  options_.regularInOnly = false;
+  EXPECT_EQ(Run(EncryptFileCommand, "/dev/null", "empty").result, FileCommandResult::Encrypted);
+  EXPECT_EQ(ReadFile(folder_ / "empty").size(), 32u);
+}
+
 TEST_P(FileChecks, NoSelectedItemRaisesListErrorAndLeavesNothing) {
   algorithms_.Select(AlgorithmList::kNone);
   WriteFile(folder_ / "out", "precious");
