@@ -1,6 +1,8 @@
 #include "tests/app/commands/second_user.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -54,6 +56,9 @@ SecondUser::~SecondUser() {
 }
 
 KernelSetting::KernelSetting(std::string path, std::string value) : path_(std::move(path)) {
+  // Tests run side by side: one must not put the old value back under another's feet.
+  lock_ = ::open("/tmp/norvane-kernel-setting.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock_ >= 0) ::flock(lock_, LOCK_EX);
   previous_ = ReadSetting(path_);
   if (previous_.empty()) return;
   if (previous_ == value) {
@@ -66,6 +71,7 @@ KernelSetting::KernelSetting(std::string path, std::string value) : path_(std::m
 
 KernelSetting::~KernelSetting() {
   if (changed_) std::ofstream(path_) << previous_ << '\n';
+  if (lock_ >= 0) ::close(lock_);
 }
 
 }  // namespace norvane::test

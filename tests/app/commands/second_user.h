@@ -29,7 +29,8 @@ class SecondUser {
 };
 
 // Sets a switch under /proc/sys for the life of this object and puts the old value back;
-// Active() is false when it cannot be set (not root, a read-only /proc/sys).
+// Active() is false when it cannot be set (not root, a read-only /proc/sys). Holds a lock
+// meanwhile, so test processes that set switches take turns.
 class KernelSetting {
  public:
   KernelSetting(std::string path, std::string value);
@@ -42,6 +43,7 @@ class KernelSetting {
  private:
   std::string path_;
   std::string previous_;
+  int lock_ = -1;
   bool active_ = false;
   bool changed_ = false;
 };
