@@ -85,11 +85,17 @@ bool OutputFile::Open(const std::string& path) {
   if (::fstat(found.Get(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
   if (!S_ISREG(status.st_mode)) {
     direct_ = true;
-    fd_ = FileDescriptor(::open(ProcPath(found.Get()).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+    fd_ = FileDescriptor(::open(ProcPath(found.Get()).c_str(), kFlags));
+    // Without /proc the path is opened again; the kernel walks it under the same rules.
+    if (!fd_.IsOpen() && errno == ENOENT) fd_ = FileDescriptor(::open(path.c_str(), kFlags));
     if (!fd_.IsOpen()) ThrowIfOutOfDescriptors();
     return fd_.IsOpen();
   }
-  if (::faccessat(AT_FDCWD, ProcPath(found.Get()).c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (::faccessat(AT_FDCWD, ProcPath(found.Get()).c_str(), W_OK, AT_EACCESS) != 0 &&
+      (errno != ENOENT || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
+    return false;
+  }
   // Through a link the file replaced is the one the kernel reached, named as it named it.
   const std::string target = S_ISLNK(entry.st_mode) ? PathOf(found.Get()) : path;
   return !target.empty() && OpenReplacement(target, &status);

@@ -131,6 +131,8 @@ TEST_P(FileChecks, CheckBlockDifferingInAnyOfItsBytesIsRefused) {
 TEST_P(FileChecks, ProcessOutOfDescriptorsIsToldAsSuch) {
   // Not "Unable to open the in file": the file is fine, the process has no descriptor left.
   const std::string messages = InChild([&] {
+    // Made once before: a sanitizer checking the error's type the first time needs descriptors.
+    MessageOf([] { throw InOutError::FromSystemError(EMFILE); });
     while (::dup(0) >= 0) {
     }
     std::string r;
