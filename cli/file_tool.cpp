@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
+#include <variant>
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
@@ -27,6 +30,10 @@ struct FileJob {
   std::string prefix;  // put before its messages: "IN: " when there are several files
 };
 
+std::string ExistsMessage(const std::string& out) {
+  return "'" + out + "' exists; use --force to replace it";
+}
+
 bool Exists(const std::string& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0;
@@ -43,14 +50,31 @@ std::uint64_t ExpectedTotal(const std::vector<FileJob>& jobs) {
   return total;
 }
 
+// What tells two names of one file apart from two files: the device and inode of an existing
+// file, or for a name not yet made, the absolute path it would have.
+using FileIdentity = std::variant<std::pair<dev_t, ino_t>, std::string>;
+
+std::optional<std::pair<dev_t, ino_t>> ExistingIdentity(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return std::pair{status.st_dev, status.st_ino};
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+  if (auto existing = ExistingIdentity(path)) return *existing;
+  std::error_code error;
+  const auto absolute = std::filesystem::weakly_canonical(path, error);
+  return error ? path : absolute.string();
+}
+
 // Every IN with its OUT, or a usage error reported. All of it is checked before anything is
-// read, the passphrase included.
+// read, the passphrase included. Names are compared as files, so ./a and a are one.
 std::optional<std::vector<FileJob>> PlanJobs(const Arguments& arguments) {
   const bool several = arguments.inputs.size() > 1;
   std::vector<FileJob> jobs;
-  std::set<std::string> ins;
+  std::map<FileIdentity, std::string> ins;
   for (const auto& in : arguments.inputs) {
-    if (!ins.insert(in).second) {
+    if (!ins.emplace(IdentityOf(in), in).second) {
       Report("'" + in + "' is given twice");
       return std::nullopt;
     }
@@ -61,18 +85,27 @@ std::optional<std::vector<FileJob>> PlanJobs(const Arguments& arguments) {
                      : "IN does not end in ~nrv, so there is no default OUT; give -o OUT");
       return std::nullopt;
     }
-    // A script should not replace a file silently. The same text as IN is left to the
-    // command's own refusal.
+    // A script should not replace a file silently; this only refuses early what the command
+    // itself refuses when it names its result. The same text as IN is left to the command's
+    // own refusal.
     if (!arguments.force && *out != in && Exists(*out)) {
-      Report("'" + *out + "' exists; use --force to replace it");
+      Report(ExistsMessage(*out));
       return std::nullopt;
     }
     jobs.push_back({in, *out, several ? in + ": " : ""});
   }
+  std::set<FileIdentity> outs;
   for (const auto& job : jobs) {
-    // Replacing a file that another job is reading would make the result depend on timing.
-    if (job.out != job.in && ins.contains(job.out)) {
+    const FileIdentity out = IdentityOf(job.out);
+    // Replacing a file that another job is reading would make the result depend on timing,
+    // and lose that IN. Its own IN is left to the command, which refuses it by itself.
+    const auto in = ins.find(out);
+    if (in != ins.end() && in->second != job.in) {
       Report("'" + job.out + "' is both an IN and an OUT");
+      return std::nullopt;
+    }
+    if (!outs.insert(out).second) {
+      Report("'" + job.out + "' is the OUT of two INs");
       return std::nullopt;
     }
   }
@@ -92,7 +125,7 @@ int StatusOf(const FileCommandOutcome& outcome) {
 }
 
 // One file's command, its message reported; the exit status it deserves.
-int RunJob(const FileJob& job, bool encrypt, const std::string& passphrase,
+int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
            const AlgorithmList& algorithms, const FileCommandOptions& options, bool verbose) {
   try {
     if (InterruptFlag::Raised()) throw OperationCancelled();  // a file not yet begun
@@ -102,6 +135,10 @@ int RunJob(const FileJob& job, bool encrypt, const std::string& passphrase,
     const int status = StatusOf(outcome);
     if (status != kExitSuccess || verbose) Report(job.prefix + outcome.message);
     return status;
+  } catch (const OutputExists&) {
+    // Another program made OUT while this one worked: it stays, as the early check promised.
+    Report(job.prefix + ExistsMessage(job.out));
+    return kExitUsage;
   } catch (const std::exception& error) {
     Report(job.prefix + error.what());
     return kExitFailure;
@@ -145,6 +182,7 @@ int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     own.Select(algorithms.SelectedIndex());
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
+      options.replaceExisting = arguments.force;
       options.parallel.threads = std::max(1u, threads / atOnce);
       options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
         progress.Update(i, done);

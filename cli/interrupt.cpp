@@ -1,5 +1,7 @@
 #include "cli/interrupt.h"
 
+#include <termios.h>
+
 #include <atomic>
 #include <csignal>
 
@@ -15,6 +17,22 @@ struct sigaction previousTerm;
 
 extern "C" void RaiseFlag(int) {
   raised = true;
+}
+
+// Signals whose default action ends the process, SIGINT and SIGTERM aside. SIGKILL cannot be
+// caught; SIGSTOP and SIGTSTP only pause it.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
+                                  SIGFPE,  SIGILL,  SIGABRT,   SIGTRAP, SIGSYS};
+constexpr int kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+struct sigaction previousEnding[kEndingSignalCount];
+int terminalFd = -1;
+termios savedTerminal;
+
+extern "C" void RestoreTerminalAndEnd(int signal) {
+  ::tcsetattr(terminalFd, TCSANOW, &savedTerminal);
+  // The handler was installed to run once: the default action follows at once.
+  ::raise(signal);
 }
 
 }  // namespace
@@ -37,6 +55,25 @@ InterruptFlag::~InterruptFlag() {
 
 bool InterruptFlag::Raised() noexcept {
   return raised;
+}
+
+TerminalRestoredOnSignal::TerminalRestoredOnSignal(int fd, const termios& saved) {
+  terminalFd = fd;
+  savedTerminal = saved;
+  struct sigaction action {};
+  action.sa_handler = RestoreTerminalAndEnd;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int i = 0; i < kEndingSignalCount; ++i) {
+    sigaction(kEndingSignals[i], &action, &previousEnding[i]);
+  }
+}
+
+TerminalRestoredOnSignal::~TerminalRestoredOnSignal() {
+  for (int i = 0; i < kEndingSignalCount; ++i) {
+    sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
+  }
+  terminalFd = -1;
 }
 
 }  // namespace norvane::cli

@@ -1,37 +1,30 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "crypto/secret_bytes.h"
 #include "crypto/secure_fill.h"
 
 namespace norvane::cli {
 
-// A string that held a passphrase, overwritten before its memory is released.
+// A passphrase held in SecretBytes: out of core dumps while it lives, overwritten when it goes.
 class Secret {
  public:
   Secret() = default;
-  // A short string moves by copying its bytes, so the source's own buffer is scrubbed too.
-  explicit Secret(std::string&& value) : value_(std::move(value)) {
+  explicit Secret(SecretBytes bytes) noexcept : bytes_(std::move(bytes)) {}
+  // Copies value and overwrites its whole buffer: a string that shrank keeps old bytes beyond
+  // its size, and a short one keeps them in itself.
+  explicit Secret(std::string&& value) {
+    bytes_.Append(value);
     SecureFill(value.data(), value.capacity(), 0);
   }
-  ~Secret() { Scrub(); }
-  Secret(const Secret&) = delete;
-  Secret& operator=(const Secret&) = delete;
-  Secret(Secret&& other) noexcept : value_(std::move(other.value_)) {}
-  Secret& operator=(Secret&& other) noexcept {
-    Scrub();
-    value_ = std::move(other.value_);
-    return *this;
-  }
 
-  const std::string& Value() const noexcept { return value_; }
-  std::string& Mutable() noexcept { return value_; }
+  std::string_view Value() const noexcept { return bytes_.View(); }
 
  private:
-  // The whole capacity: a string that shrank keeps old bytes beyond its size.
-  void Scrub() noexcept { SecureFill(value_.data(), value_.capacity(), 0); }
-
-  std::string value_;
+  SecretBytes bytes_;
 };
 
 }  // namespace norvane::cli

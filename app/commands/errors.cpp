@@ -1,6 +1,7 @@
 #include "app/commands/errors.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace norvane {
 
@@ -37,6 +38,12 @@ InOutError InOutError::ReadBeyondEndOfFile() {
 InOutError InOutError::DiskFull() {
   return InOutError("Disk full", 0);
 }
+
+std::string InOutError::SystemReason() const {
+  return systemErrorNumber_ == 0 ? std::string() : std::string(std::strerror(systemErrorNumber_));
+}
+
+OutputExists::OutputExists() : Exception("The out file exists") {}
 
 ListIndexError::ListIndexError(int index)
     : Exception("List index out of bounds (" + std::to_string(index) + ")"), index_(index) {}

@@ -21,6 +21,9 @@ class InOutError : public Exception {
 
   // errno for FromSystemError, 0 for the other two.
   int SystemErrorNumber() const noexcept { return systemErrorNumber_; }
+  // The system's own words for that number ("Too many open files"), empty for 0: what a
+  // program can add to the message when it has room to name the reason.
+  std::string SystemReason() const;
 
  private:
   InOutError(std::string message, int systemErrorNumber)
@@ -36,6 +39,13 @@ class ListIndexError : public Exception {
 
  private:
   int index_;
+};
+
+// The out name was taken when the result was to be named, and replacing was not allowed:
+// "The out file exists". The file found there is kept as it was.
+class OutputExists : public Exception {
+ public:
+  OutputExists();
 };
 
 // A long-running command stopped because its progress callback asked it to:

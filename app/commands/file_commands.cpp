@@ -146,11 +146,15 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   const std::string inPath = ResolveAgainst(options.baseFolder, std::string(inName));
   const std::string outPath = ResolveAgainst(options.baseFolder, std::string(outName));
   InputFile input;
-  if (!input.Open(inPath)) return Outcome(FileCommandResult::CannotOpenIn);
+  if (!input.Open(inPath, options.regularInOnly)) return Outcome(FileCommandResult::CannotOpenIn);
   // Different texts can still name one file (./x, a link); writing it would destroy the
   // input while it is being read.
   if (NamesSameFile(outPath, input.Status())) return Outcome(FileCommandResult::EqualNames);
-  OutputFile output;
+  OutputFile output(OutputFile::Temporary::PreferUnnamed, options.replaceExisting
+                                                              ? OutputFile::Existing::Replace
+                                                              : OutputFile::Existing::Refuse);
+  // A 0600 container decrypts to a 0600 plaintext; a pipe's bits say nothing about the data.
+  if (S_ISREG(input.Status().st_mode)) output.SetNewFileMode(input.Status().st_mode);
   if (!output.Open(outPath)) return Outcome(FileCommandResult::CannotOpenOut);
 
   // The key block stays until the end: threads that decrypt key their own components with it.

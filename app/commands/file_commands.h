@@ -49,6 +49,12 @@ struct FileCommandOptions {
   // cipher runs, and decrypted on parallel.threads threads; smaller ones take one plain loop.
   // The bytes are the same either way.
   ParallelTuning parallel;
+  // An existing file under the out name is replaced (the window's way). When false, a file
+  // there, even one that appears while the command runs, is kept and OutputExists is raised.
+  bool replaceExisting = true;
+  // Refuses an in file that is not a regular file with "Unable to open the in file": a
+  // device such as /dev/zero would never end. Pipes and FIFOs stay usable when false.
+  bool regularInOnly = false;
 };
 
 // The encrypted container: a 32-byte check block made from the passphrase and the selected
@@ -57,7 +63,8 @@ struct FileCommandOptions {
 // InOutError, no selected item raises ListIndexError, a cancel raises OperationCancelled.
 // However the command ends, the cipher is wiped, and the out name is either untouched or
 // holds the complete result: the output is written to a temporary file in the out name's
-// folder, flushed to disk and only then renamed over the out name.
+// folder, flushed to disk and only then renamed over the out name. A new result gets the in
+// file's permission bits less the umask (see OutputFile).
 FileCommandOutcome EncryptFileCommand(std::string_view inName, std::string_view outName,
                                       std::string_view passphrase, const AlgorithmList& algorithms,
                                       const FileCommandOptions& options = {});

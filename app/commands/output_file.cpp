@@ -1,8 +1,7 @@
 #include "app/commands/output_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +15,9 @@ namespace norvane {
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
+// Until Commit the temporary file holds the result readable by this user alone, whatever
+// its final mode: anyone who opened it earlier would keep reading what is written later.
+constexpr mode_t kPrivateMode = 0600;
 constexpr int kNameAttempts = 100;
 
 // A name for a temporary file next to the final one: hidden, recognisable, and short enough
@@ -33,58 +34,103 @@ std::string FreshTemporaryName(const std::string& finalName) {
   return name;
 }
 
-// The file that writing to path would change: symbolic links are followed, so a link keeps
-// pointing at the replaced file. A dangling link or a missing file stays as given.
-std::string WriteTarget(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+std::string ProcPath(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The path the kernel reached through fd, or empty when it cannot say.
+std::string PathOf(int fd) {
+  std::error_code error;
+  const auto target = std::filesystem::read_symlink(ProcPath(fd), error);
+  if (error || !target.is_absolute()) return {};
+  return target.string();
+}
+
+// A shortage of the process, not a property of the file: said as what it is.
+void ThrowIfOutOfDescriptors() {
+  if (errno == EMFILE || errno == ENFILE || errno == ENOMEM) {
+    throw InOutError::FromSystemError(errno);
+  }
 }
 
 }  // namespace
 
 OutputFile::~OutputFile() {
+  Discard();
+}
+
+void OutputFile::Discard() noexcept {
   if (committed_) return;
   fd_.Close();
   if (!temporaryName_.empty()) ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+  temporaryName_.clear();
 }
 
 bool OutputFile::Open(const std::string& path) {
-  const std::filesystem::path target(WriteTarget(path));
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists && S_ISDIR(existing.st_mode)) return false;
-  if (exists && !S_ISREG(existing.st_mode)) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno != ENOENT) return false;
+    return OpenReplacement(path, nullptr);
+  }
+  if (existing_ == Existing::Refuse) throw OutputExists();
+  // The kernel walks the path, so a link it would not let this user follow is refused here
+  // as it would be for any other program; nothing is opened for writing yet.
+  FileDescriptor found(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (!found.IsOpen()) {
+    ThrowIfOutOfDescriptors();
+    // A dangling link is itself replaced: writing through it could create a file anywhere.
+    return errno == ENOENT && S_ISLNK(entry.st_mode) && OpenReplacement(path, nullptr);
+  }
+  struct stat status {};
+  if (::fstat(found.Get(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  if (!S_ISREG(status.st_mode)) {
     direct_ = true;
-    fd_ = FileDescriptor(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+    fd_ = FileDescriptor(::open(ProcPath(found.Get()).c_str(), kFlags));
+    // Without /proc the path is opened again; the kernel walks it under the same rules.
+    if (!fd_.IsOpen() && errno == ENOENT) fd_ = FileDescriptor(::open(path.c_str(), kFlags));
+    if (!fd_.IsOpen()) ThrowIfOutOfDescriptors();
     return fd_.IsOpen();
   }
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (::faccessat(AT_FDCWD, ProcPath(found.Get()).c_str(), W_OK, AT_EACCESS) != 0 &&
+      (errno != ENOENT || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
+    return false;
+  }
+  // Through a link the file replaced is the one the kernel reached, named as it named it.
+  const std::string target = S_ISLNK(entry.st_mode) ? PathOf(found.Get()) : path;
+  return !target.empty() && OpenReplacement(target, &status);
+}
 
-  finalName_ = target.filename().string();
+bool OutputFile::OpenReplacement(const std::string& target, const struct stat* replaced) {
+  const std::filesystem::path location(target);
+  finalName_ = location.filename().string();
   if (finalName_.empty() || finalName_ == "." || finalName_ == "..") return false;
-  const std::filesystem::path folder = target.parent_path();
+  const std::filesystem::path folder = location.parent_path();
   folder_ = FileDescriptor(
       ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder_.IsOpen() || !OpenTemporary()) return false;
-  // A replaced file keeps its permission bits; a new one has those of any new file.
-  return !exists || ::fchmod(fd_.Get(), existing.st_mode & 0777) == 0;
+  if (!folder_.IsOpen() || !OpenTemporary()) {
+    ThrowIfOutOfDescriptors();
+    return false;
+  }
+  // Only a file this user owned keeps its bits: those of a file someone else planted could
+  // hand the result to them.
+  finalMode_ = replaced != nullptr && replaced->st_uid == ::geteuid()
+                   ? replaced->st_mode & 0777
+                   : newFileMode_ & ~CurrentUmask() & 0777;
+  return true;
 }
 
 bool OutputFile::OpenTemporary() {
   if (temporary_ == Temporary::PreferUnnamed) {
     fd_ = FileDescriptor(
-        ::openat(folder_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
+        ::openat(folder_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) return true;
   }
   // File systems without unnamed files get a uniquely named one, removed on any failure.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
     fd_ = FileDescriptor(::openat(folder_.Get(), name.c_str(),
-                                  O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kNewFileMode));
+                                  O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) {
       temporaryName_ = std::move(name);
       return true;
@@ -95,20 +141,36 @@ bool OutputFile::OpenTemporary() {
 }
 
 std::string OutputFile::LinkUnderFreshName() {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
-    if (::linkat(AT_FDCWD, self.c_str(), folder_.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return name;
-    }
-    // Without /proc the descriptor itself can be linked, where the system allows it.
-    if (errno == ENOENT &&
-        ::linkat(fd_.Get(), "", folder_.Get(), name.c_str(), AT_EMPTY_PATH) == 0) {
-      return name;
-    }
+    if (LinkDescriptor(fd_.Get(), folder_.Get(), name) == 0) return name;
     if (errno != EEXIST) throw InOutError::FromSystemError(errno);
   }
   throw InOutError::FromSystemError(EEXIST);
+}
+
+// Linking fails on a name that exists, and so does a rename told not to replace: the file
+// that appeared under the final name while the result was written is kept.
+void OutputFile::NameWithoutReplacing() {
+  if (temporaryName_.empty()) {
+    if (LinkDescriptor(fd_.Get(), folder_.Get(), finalName_) == 0) return;
+  } else {
+    if (::renameat2(folder_.Get(), temporaryName_.c_str(), folder_.Get(), finalName_.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      temporaryName_.clear();
+      return;
+    }
+    // Where the file system cannot rename that way, a second name and the first one gone.
+    if ((errno == EINVAL || errno == ENOSYS) &&
+        ::linkat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), finalName_.c_str(), 0) ==
+            0) {
+      ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+      temporaryName_.clear();
+      return;
+    }
+  }
+  if (errno == EEXIST) throw OutputExists();
+  throw InOutError::FromSystemError(errno);
 }
 
 void OutputFile::Commit() {
@@ -117,15 +179,31 @@ void OutputFile::Commit() {
     if (::close(fd_.Release()) != 0 && errno != EINTR) throw InOutError::FromSystemError(errno);
     return;
   }
+  try {
+    Name();
+  } catch (...) {
+    // A result that cannot be named goes at once, not when its owner is done with it.
+    Discard();
+    throw;
+  }
+  fd_.Close();
+  // The name itself lives in the folder; some file systems cannot flush a folder at all.
+  if (::fsync(folder_.Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
+}
+
+void OutputFile::Name() {
+  // A file system that keeps no permission bits leaves the private ones, never wider.
+  ::fchmod(fd_.Get(), finalMode_);
   if (::fsync(fd_.Get()) != 0) throw InOutError::FromSystemError(errno);
-  if (temporaryName_.empty()) temporaryName_ = LinkUnderFreshName();
-  if (::renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), finalName_.c_str()) != 0) {
-    throw InOutError::FromSystemError(errno);
+  if (existing_ == Existing::Refuse) {
+    NameWithoutReplacing();
+  } else {
+    if (temporaryName_.empty()) temporaryName_ = LinkUnderFreshName();
+    if (::renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), finalName_.c_str()) != 0) {
+      throw InOutError::FromSystemError(errno);
+    }
   }
   committed_ = true;
-  fd_.Close();
-  // The rename itself lives in the folder; some file systems cannot flush a folder at all.
-  if (::fsync(folder_.Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
 }
 
 }  // namespace norvane

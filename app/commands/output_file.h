@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -9,39 +11,63 @@ namespace norvane {
 
 // The file a command writes its result into. Nothing appears under the final name until
 // Commit: the bytes go to a temporary file in the same folder (an unnamed one where the
-// system offers it, so even a killed process leaves nothing), which Commit flushes to disk,
-// names and renames over the final name, then flushes the folder. Destroying an uncommitted
-// OutputFile discards the temporary file. An existing file that is not a regular file (a
-// terminal, a pipe, /dev/null) cannot be replaced that way and is written directly.
+// system offers it, so even a killed process leaves nothing), which only this user can read
+// until Commit gives it its final mode, flushes it to disk, names it, then flushes the
+// folder. Destroying an uncommitted OutputFile discards the temporary file. An existing file
+// that is not a regular file (a terminal, a pipe, /dev/null) cannot be replaced that way and
+// is written directly.
+//
+// A symbolic link at the final name is followed only where the kernel lets this user open it
+// (its protected_symlinks rule included); the result then replaces the file the link points
+// at, and the link stays. The result is always a new file of this user: its permission bits
+// are those of a replaced file this user owns, otherwise the new-file mode less the umask.
 class OutputFile {
  public:
   // Named is what file systems without unnamed files get; it can be asked for to exercise it.
   enum class Temporary { PreferUnnamed, Named };
+  // Refuse: a file that exists under the final name when the result is named is kept, and
+  // Commit raises OutputExists; the check is the naming itself, so no race can slip past it.
+  enum class Existing { Replace, Refuse };
 
-  explicit OutputFile(Temporary temporary = Temporary::PreferUnnamed) : temporary_(temporary) {}
+  explicit OutputFile(Temporary temporary = Temporary::PreferUnnamed,
+                      Existing existing = Existing::Replace)
+      : temporary_(temporary), existing_(existing) {}
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // The permission bits a new result gets before the umask: 0666 unless set (a command gives
+  // its input's). Call before Open.
+  void SetNewFileMode(mode_t mode) noexcept { newFileMode_ = mode & 0777; }
+
   // False when the result could not be written under path: a folder, an existing file the
-  // user may not write, or a folder where no temporary file can be made.
+  // user may not write, a link the kernel will not follow, or a folder where no temporary
+  // file can be made. Raises OutputExists when a file is there and Existing::Refuse was
+  // asked, and InOutError when the process has no descriptor left.
   bool Open(const std::string& path);
 
   void Write(const void* data, std::size_t size) { WriteFully(fd_.Get(), data, size); }
 
-  // Makes the result durable under the final name; raises InOutError when that fails, and
-  // then leaves the final name as it was.
+  // Makes the result durable under the final name; raises InOutError (or OutputExists) when
+  // that fails, and then leaves the final name as it was.
   void Commit();
 
  private:
+  bool OpenReplacement(const std::string& target, const struct stat* replaced);
   bool OpenTemporary();
   std::string LinkUnderFreshName();
+  void Name();
+  void NameWithoutReplacing();
+  void Discard() noexcept;
 
   FileDescriptor folder_;
   FileDescriptor fd_;
   std::string finalName_;      // inside folder_
   std::string temporaryName_;  // inside folder_, once the temporary file has a name
   Temporary temporary_;
+  Existing existing_;
+  mode_t newFileMode_ = 0666;
+  mode_t finalMode_ = 0600;
   bool direct_ = false;
   bool committed_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/commands/errors.h"
@@ -64,18 +65,57 @@ void WriteFully(int fd, const void* data, std::size_t size) {
   }
 }
 
-bool InputFile::Open(const std::string& path) {
+int LinkDescriptor(int fd, int folder, const std::string& name) noexcept {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  // Without /proc the descriptor itself can be linked, where the system allows it.
+  if (errno != ENOENT) return -1;
+  return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
+}
+
+mode_t CurrentUmask() noexcept {
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+      found = std::sscanf(line, "Umask: %o", &value) == 1;
+    }
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(value);
+  }
+  // Kernels before 4.7 do not show it. The question sets the narrowest mask for its moment,
+  // so a file another thread makes meanwhile is at worst too private.
+  const mode_t old = ::umask(077);
+  ::umask(old);
+  return old;
+}
+
+namespace {
+
+bool OpenFailedForLackOfResources() {
+  if (errno == EMFILE || errno == ENFILE || errno == ENOMEM) {
+    throw InOutError::FromSystemError(errno);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool InputFile::Open(const std::string& path, bool regularOnly) {
   // Non-blocking only for the open itself, so a named pipe without a writer cannot hang it.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.IsOpen()) return false;
+  if (!fd.IsOpen()) return OpenFailedForLackOfResources();
   struct stat status {};
   if (::fstat(fd.Get(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  if (regularOnly && !S_ISREG(status.st_mode)) return false;
   if (S_ISFIFO(status.st_mode)) {
     // A named pipe that has no writer yet reads as empty at once when opened non-blocking, which
     // would encrypt nothing and call it a success. Wait for the writer, as any reader of a pipe
     // does.
     fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0) return false;
+    if (!fd.IsOpen()) return OpenFailedForLackOfResources();
+    if (::fstat(fd.Get(), &status) != 0) return false;
   }
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;

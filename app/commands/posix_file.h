@@ -35,10 +35,20 @@ std::size_t ReadFully(int fd, void* data, std::size_t size);
 // InOutError of its errno.
 void WriteFully(int fd, const void* data, std::size_t size);
 
-// A file opened for reading only. Folders are refused like files that do not exist.
+// Links the file open as fd, an unnamed one included, under name in folder. Fails with
+// EEXIST, like any link, when the name exists. Returns 0 or -1 with errno set.
+int LinkDescriptor(int fd, int folder, const std::string& name) noexcept;
+
+// The process's umask, read without changing it (changing it, even for a moment, would give
+// files that other threads create meanwhile the wrong mode).
+mode_t CurrentUmask() noexcept;
+
+// A file opened for reading only. Folders are refused like files that do not exist, and so is
+// anything but a regular file when regularOnly is set (a device would never end). A process
+// out of descriptors or memory raises InOutError instead: that says nothing about the file.
 class InputFile {
  public:
-  bool Open(const std::string& path);
+  bool Open(const std::string& path, bool regularOnly = false);
   int Fd() const noexcept { return fd_.Get(); }
   const struct stat& Status() const noexcept { return status_; }
   // The size when it is known in advance (a regular file), otherwise 0.

@@ -4,8 +4,10 @@
 #include "app/gui/form1.h"
 #include "app/gui/main_frm.h"
 #include "app/gui/message_presenter.h"
+#include "crypto/secret_bytes.h"
 
 int main(int argc, char* argv[]) {
+  norvane::KeepProcessOutOfCoreDumps();  // a crash leaves no core with a passphrase in it
   QApplication application(argc, argv);
   norvane::SetUpApplication(application);
 

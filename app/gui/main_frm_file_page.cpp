@@ -89,6 +89,7 @@ void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel)
   const PassphraseBytes passphrase(*PasswordBox);
   FileCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
+  options.regularInOnly = true;  // a device typed as In would never end
 
   FileCommandOutcome outcome;
   try {

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <thread>
+
 #include "tests/app/commands/temp_folder.h"
 
 namespace norvane::test {
@@ -46,9 +49,22 @@ pid_t StartCli(const CliRun& run, const std::string& prefix) {
   ::_exit(122);
 }
 
-CliResult FinishCli(pid_t child, const std::string& prefix) {
+CliResult FinishCli(pid_t child, const std::string& prefix,
+                    std::optional<std::chrono::milliseconds> deadline) {
   int status = 0;
-  ::waitpid(child, &status, 0);
+  if (deadline) {
+    const auto end = std::chrono::steady_clock::now() + *deadline;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  } else {
+    ::waitpid(child, &status, 0);
+  }
   CliResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadFile(prefix + ".out");

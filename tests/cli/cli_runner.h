@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ struct CliRun {
 // Runs the built norvane-cli without a controlling terminal and waits for it.
 CliResult RunCli(const CliRun& run);
 
-// Starts it and returns at once; FinishCli waits and collects.
+// Starts it and returns at once; FinishCli waits and collects. With a deadline, a tool still
+// running when it passes is killed (status 128 + SIGKILL), so a test of a hang fails in time.
 pid_t StartCli(const CliRun& run, const std::string& outputPrefix);
-CliResult FinishCli(pid_t child, const std::string& outputPrefix);
+CliResult FinishCli(pid_t child, const std::string& outputPrefix,
+                    std::optional<std::chrono::milliseconds> deadline = std::nullopt);
 
 }  // namespace norvane::test

@@ -287,15 +287,17 @@ TEST_P(CliTool, InterruptCancelsAndLeavesNothing) {
   const std::string chunk(8192, 'x');
   ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
   // Once the pipe is empty the tool has taken the first chunk: it is inside the command, with
-  // its interrupt handling in place.
-  for (int pending = 1; pending > 0;) {
+  // its interrupt handling in place. A tool that never gets there, or never stops, fails the
+  // test within its own deadline rather than the suite's.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int pending = 1; pending > 0 && std::chrono::steady_clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
   }
   ::kill(child, SIGINT);
   ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
   ::close(feed);
-  const CliResult r = FinishCli(child, prefix);
+  const CliResult r = FinishCli(child, prefix, std::chrono::seconds(20));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
   EXPECT_EQ(folder_.Entries(), before);

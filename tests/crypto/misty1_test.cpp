@@ -6,8 +6,10 @@
 #include <array>
 #include <random>
 
+#include "crypto/ciphers/misty1_tables.h"
 #include "tests/support/cipher_vectors.h"
 #include "tests/support/key_material.h"
+#include "tests/support/vectors.h"
 
 namespace norvane {
 namespace {
@@ -84,6 +86,19 @@ TEST(Misty1, ShortKeysEqualTheirZeroCompletion) {
 TEST(Misty1, DecryptInvertsEncryptForEveryKeyLength) {
   TNrv_misty1 misty;
   test::ExpectDecryptInvertsEncrypt(misty, 11);
+}
+
+TEST(Misty1, SubstitutionTablesEqualThePublishedOnesEntryForEntry) {
+  // The published vectors run through only some entries; a wrong one elsewhere would pass them.
+  const auto tables = test::ReadConstantTables(test::TestDataPath("misty1-sboxes.txt"));
+  ASSERT_EQ(tables.at("S7").size(), std::size(tables::kMisty1S7));
+  ASSERT_EQ(tables.at("S9").size(), std::size(tables::kMisty1S9));
+  for (std::size_t i = 0; i < std::size(tables::kMisty1S7); ++i) {
+    EXPECT_EQ(tables::kMisty1S7[i], tables.at("S7")[i]) << "S7 entry " << i;
+  }
+  for (std::size_t i = 0; i < std::size(tables::kMisty1S9); ++i) {
+    EXPECT_EQ(tables::kMisty1S9[i], tables.at("S9")[i]) << "S9 entry " << i;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/vectors.h"
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace norvane::test {
@@ -71,6 +72,28 @@ std::vector<VectorRecord> ReadVectorFile(const std::string& fileName) {
   }
   if (!current.empty()) records.push_back(std::move(current));
   return records;
+}
+
+std::map<std::string, std::vector<std::uint32_t>> ReadConstantTables(const std::string& fileName) {
+  std::ifstream in(fileName);
+  if (!in) throw std::runtime_error("cannot open " + fileName);
+  std::map<std::string, std::vector<std::uint32_t>> tables;
+  std::vector<std::uint32_t>* current = nullptr;
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      current = &tables[line.substr(1, line.size() - 2)];
+      continue;
+    }
+    if (current == nullptr) throw std::runtime_error("entries before a name in " + fileName);
+    std::istringstream entries(line);
+    for (std::string entry; entries >> entry;) {
+      current->push_back(static_cast<std::uint32_t>(std::stoul(entry, nullptr, 16)));
+    }
+  }
+  return tables;
 }
 
 std::string TestDataPath(const std::string& name) {

@@ -22,6 +22,10 @@ inline std::string ToHex(const Bytes& b) {
 using VectorRecord = std::map<std::string, std::string>;
 std::vector<VectorRecord> ReadVectorFile(const std::string& fileName);
 
+// A file of constant tables: a "[NAME]" line, then the table's entries in hexadecimal, entry 0
+// first, any number to a line; '#' starts a comment line. Each name maps to its entries.
+std::map<std::string, std::vector<std::uint32_t>> ReadConstantTables(const std::string& fileName);
+
 // Path of a file under tests/data.
 std::string TestDataPath(const std::string& name);
 

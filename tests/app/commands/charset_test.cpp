@@ -1,8 +1,12 @@
 // Windows-1252 with the control pictures for display, and passphrase bytes.
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "app/commands/charset.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/vectors.h"
 
 namespace norvane {
 namespace {
@@ -78,6 +82,28 @@ TEST(Charset, RefusesWhatHasNoByte) {
     EXPECT_THROW_MESSAGE(DisplayUtf8ToBytes(bad, 7), CharsetError,
                          "Line 7 is not valid UTF-8 text");
   }
+}
+
+TEST(Charset, EveryByteMapsAsThePublishedWindows1252Table) {
+  // Each line "0xNN U+XXXX NAME"; the five bytes the table leaves out map to the C1 control of
+  // the same value, so that every byte round-trips.
+  std::ifstream table(test::TestDataPath("cp1252.txt"));
+  int rows = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string byteText, charText;
+    fields >> byteText >> charText;
+    const auto byte = static_cast<std::uint8_t>(std::stoul(byteText, nullptr, 16));
+    const char32_t expected =
+        charText == "UNDEFINED"
+            ? byte
+            : static_cast<char32_t>(std::stoul(charText.substr(2), nullptr, 16));
+    EXPECT_EQ(CharOfByte(byte), expected) << line;
+    EXPECT_EQ(ByteOfChar(expected), byte) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 256);
 }
 
 }  // namespace

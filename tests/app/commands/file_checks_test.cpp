@@ -14,6 +14,7 @@
 #include "app/commands/file_commands.h"
 #include "tests/app/commands/child_process.h"
 #include "tests/app/commands/cipher_fixture.h"
+#include "tests/app/commands/second_user.h"
 #include "tests/support/expect_error.h"
 
 namespace norvane::test {
@@ -109,6 +110,68 @@ TEST_P(FileChecks, SameFileUnderTwoNamesIsRefusedAndStaysIntact) {
   }
 }
 
+TEST_P(FileChecks, CheckBlockDifferingInAnyOfItsBytesIsRefused) {
+  const std::string sealed = ReadFile(folder_ / "sealed");
+  const auto before = folder_.Entries();
+  for (std::size_t i = 0; i < 32; ++i) {
+    for (const std::uint8_t flip : {0x01, 0x80}) {
+      SCOPED_TRACE("byte " + std::to_string(i) + " ^ " + std::to_string(flip));
+      std::string changed = sealed;
+      changed[i] = static_cast<char>(changed[i] ^ flip);
+      WriteFile(folder_ / "changed", changed);
+      EXPECT_EQ(Run(DecryptFileCommand, "changed", "back").result,
+                FileCommandResult::IncorrectPassphrase);
+      EXPECT_FALSE(FileExists(folder_ / "back"));
+    }
+  }
+  ::unlink((folder_ / "changed").c_str());
+  EXPECT_EQ(folder_.Entries(), before);
+}
+
+TEST_P(FileChecks, ProcessOutOfDescriptorsIsToldAsSuch) {
+  // Not "Unable to open the in file": the file is fine, the process has no descriptor left.
+  const std::string messages = InChild([&] {
+    // Made once before: a sanitizer checking the error's type the first time needs descriptors.
+    MessageOf([] { throw InOutError::FromSystemError(EMFILE); });
+    while (::dup(0) >= 0) {
+    }
+    std::string r;
+    for (const auto& d : kDirections) {
+      r += MessageOf([&] { Run(d.run, InputFor(d), "out"); }) + ";";
+    }
+    return r;
+  });
+  EXPECT_EQ(messages, "Too many open files;Too many open files;");
+  EXPECT_FALSE(FileExists(folder_ / "out"));
+}
+
+TEST_P(FileChecks, InThatIsNoRegularFileIsRefusedWhenAsked) {
+  // The window asks: /dev/zero would never end, and a FIFO would wait for a writer forever.
+  // Should either get through, the child's alarm and the cancel after 1 MiB end it.
+  ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  options_.regularInOnly = true;
+  options_.progress = [](std::uint64_t done, std::uint64_t) { return done < (1u << 20); };
+  const auto before = folder_.Entries();
+  const std::string results = InChild([&] {
+    ::alarm(20);
+    std::string r;
+    for (const auto& d : kDirections) {
+      for (const std::string in : {"/dev/zero", "fifo", "/dev/null"}) {
+        r += FileCommandMessage(Run(d.run, in, "out").result);
+        r += ";";
+      }
+    }
+    return r;
+  });
+  const std::string refused = "Unable to open the in file;";
+  EXPECT_EQ(results, refused + refused + refused + refused + refused + refused);
+  EXPECT_EQ(folder_.Entries(), before);
+  EXPECT_EQ(Run(EncryptFileCommand, "plain", "out").result, FileCommandResult::Encrypted);
+  options_.regularInOnly = false;
+  EXPECT_EQ(Run(EncryptFileCommand, "/dev/null", "empty").result, FileCommandResult::Encrypted);
+  EXPECT_EQ(ReadFile(folder_ / "empty").size(), 32u);
+}
+
 TEST_P(FileChecks, NoSelectedItemRaisesListErrorAndLeavesNothing) {
   algorithms_.Select(AlgorithmList::kNone);
   WriteFile(folder_ / "out", "precious");
@@ -199,7 +262,9 @@ TEST_P(FileChecks, FullDiskGivesDiskFullAndLeavesNothing) {
   // Mid-chunk the write stops short; on a chunk boundary the next write fails outright. The
   // second tuning writes from a thread of its own, in chunks of twelve 1 KiB ranges.
   const ParallelTuning tunings[] = {{}, {.from = 0, .threads = 3, .rangeBytes = 1024}};
-  for (rlim_t limit : {rlim_t{10000}, rlim_t{32 + 8192}, rlim_t{0}}) {
+  // 19000 falls inside the last write of either direction: a short write taken for a whole
+  // one is then followed by no other write that could notice.
+  for (rlim_t limit : {rlim_t{10000}, rlim_t{19000}, rlim_t{32 + 8192}, rlim_t{0}}) {
     for (const auto& d : kDirections) {
       for (const auto& tuning : tunings) {
         options_.parallel = tuning;
@@ -231,6 +296,82 @@ TEST_P(FileChecks, ReplacedFileKeepsItsPermissionsNewFileGetsTheUmasks) {
   ASSERT_EQ(outcome.result, FileCommandResult::Encrypted);
   ASSERT_EQ(::stat((folder_ / "fresh").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+struct stat StatusOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+TEST_P(FileChecks, ResultTakesTheInputsModeAndBelongsToItsMaker) {
+  // Only a replaced file this user owned lends its bits; a file someone else planted must
+  // not hand them the result, so it is replaced by a file of this user.
+  const SecondUser other;
+  enum Old { None, Own, Foreign };
+  struct Row {
+    mode_t inMode, mask;
+    Old old;
+    mode_t oldMode, expected;
+  } rows[] = {
+      {0600, 022, None, 0, 0600},       {0644, 022, None, 0, 0644},
+      {0666, 027, None, 0, 0640},       {0600, 022, Own, 0604, 0604},
+      {0600, 022, Foreign, 0666, 0600}, {0640, 077, Foreign, 0644, 0600},
+  };
+  for (const auto& d : kDirections) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(d.name) + " in " + std::to_string(row.inMode) + " old " +
+                   std::to_string(row.old));
+      if (row.old == Foreign && !other.Uid()) {
+        std::printf("%s\n", other.SkipReason().c_str());
+        continue;
+      }
+      ::unlink((folder_ / "out").c_str());
+      if (row.old != None) {
+        WriteFile(folder_ / "out", "old");
+        ASSERT_EQ(::chmod((folder_ / "out").c_str(), row.oldMode), 0);
+        if (row.old == Foreign) {
+          ASSERT_EQ(::chown((folder_ / "out").c_str(), *other.Uid(), other.Gid()), 0);
+        }
+      }
+      ASSERT_EQ(::chmod((folder_ / InputFor(d)).c_str(), row.inMode), 0);
+      const mode_t previous = ::umask(row.mask);
+      const auto outcome = Run(d.run, InputFor(d), "out");
+      ::umask(previous);
+      ASSERT_NE(outcome.result, FileCommandResult::CannotOpenOut);
+      const struct stat status = StatusOf(folder_ / "out");
+      EXPECT_EQ(status.st_mode & 07777, row.expected);
+      EXPECT_EQ(status.st_uid, ::geteuid());
+    }
+  }
+}
+
+TEST_P(FileChecks, LinkTheKernelWouldNotFollowIsNotWrittenThrough) {
+  // Another user's link in a sticky folder open to all, pointing at a file only root may
+  // read: with protected_symlinks the kernel refuses to follow it, and so must the command.
+  const SecondUser other;
+  if (!other.Uid()) GTEST_SKIP() << other.SkipReason();
+  const KernelSetting guard("/proc/sys/fs/protected_symlinks", "1");
+  if (!guard.Active()) GTEST_SKIP() << "skipped: fs.protected_symlinks cannot be set to 1";
+  const std::string sticky = folder_ / "sticky";
+  ASSERT_EQ(::mkdir(sticky.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+  WriteFile(folder_ / "root-only", "root's");
+  ASSERT_EQ(::chmod((folder_ / "root-only").c_str(), 0600), 0);
+  const std::string evil = sticky + "/evil";
+  ASSERT_EQ(::symlink((folder_ / "root-only").c_str(), evil.c_str()), 0);
+  ASSERT_EQ(::lchown(evil.c_str(), *other.Uid(), other.Gid()), 0);
+  for (const auto& d : kDirections) {
+    SCOPED_TRACE(d.name);
+    EXPECT_EQ(Run(d.run, InputFor(d), "sticky/evil").result, FileCommandResult::CannotOpenOut);
+    EXPECT_EQ(ReadFile(folder_ / "root-only"), "root's");
+    EXPECT_TRUE(S_ISLNK(StatusOf(evil).st_mode));
+    EXPECT_EQ(std::filesystem::directory_iterator(sticky)->path(), evil);
+  }
+  // The same link made by this user is followed, as the kernel follows it.
+  ASSERT_EQ(::lchown(evil.c_str(), ::geteuid(), ::getegid()), 0);
+  EXPECT_EQ(Run(EncryptFileCommand, "plain", "sticky/evil").result, FileCommandResult::Encrypted);
+  EXPECT_TRUE(ReadFile(folder_ / "root-only") == ReadFile(folder_ / "sealed"));
 }
 
 TEST_P(FileChecks, SymbolicLinkAsOutputStaysALinkToTheNewContent) {

@@ -1,6 +1,10 @@
 // The result file appears whole under its name or not at all, with either kind of temporary.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "tests/app/commands/temp_folder.h"
 
@@ -32,6 +36,55 @@ TEST_P(OutputFileKinds, NothingUnderTheNameUntilCommit) {
   file.Commit();
   EXPECT_EQ(ReadFile(folder_ / "existing"), "complete");
   EXPECT_EQ(folder_.Entries(), before);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST_P(OutputFileKinds, WithoutReplacingAFileThatAppearsMeanwhileIsKept) {
+  // Planted between the first look and the naming, as by another program while a prompt
+  // waits: the naming itself must refuse, and the result must vanish.
+  OutputFile file(GetParam(), OutputFile::Existing::Refuse);
+  ASSERT_TRUE(file.Open(folder_ / "out"));
+  file.Write("secret", 6);
+  WriteFile(folder_ / "out", "planted");
+  ASSERT_EQ(::chmod((folder_ / "out").c_str(), 0666), 0);
+  EXPECT_THROW(file.Commit(), OutputExists);
+  EXPECT_EQ(ReadFile(folder_ / "out"), "planted");
+  EXPECT_EQ(ModeOf(folder_ / "out"), 0666u);
+  EXPECT_EQ(folder_.Entries(), std::set<std::string>{"out"});
+
+  // What is there already, a dangling link included, is refused at once.
+  ASSERT_EQ(::symlink("nowhere", (folder_ / "dangling").c_str()), 0);
+  for (const std::string name : {"out", "dangling"}) {
+    OutputFile again(GetParam(), OutputFile::Existing::Refuse);
+    EXPECT_THROW(again.Open(folder_ / name), OutputExists) << name;
+  }
+  OutputFile fresh(GetParam(), OutputFile::Existing::Refuse);
+  ASSERT_TRUE(fresh.Open(folder_ / "fresh"));
+  fresh.Write("new", 3);
+  fresh.Commit();
+  EXPECT_EQ(ReadFile(folder_ / "fresh"), "new");
+}
+
+TEST(OutputFile, TemporaryIsPrivateUntilCommitGivesTheFinalMode) {
+  // Where unnamed files are missing, anyone who opens the temporary file while it is world
+  // readable keeps reading everything written to it later.
+  TempFolder folder;
+  const mode_t previous = ::umask(022);
+  OutputFile file(OutputFile::Temporary::Named);
+  file.SetNewFileMode(0666);
+  const bool opened = file.Open(folder / "result");
+  ::umask(previous);
+  ASSERT_TRUE(opened);
+  file.Write("plaintext", 9);
+  const auto entries = folder.Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(ModeOf(folder / *entries.begin()), 0600u);
+  file.Commit();
+  EXPECT_EQ(ModeOf(folder / "result"), 0644u);
 }
 
 TEST(OutputFile, NamedTemporaryIsHiddenNextToTheTarget) {

@@ -1,0 +1,95 @@
+// Where the passphrase line ends, and that what follows it stays for the command.
+#include "cli/passphrase_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/posix_file.h"
+#include "tests/app/commands/temp_folder.h"
+#include "tests/cli/cli_runner.h"
+
+namespace norvane::cli {
+namespace {
+
+using test::TempFolder;
+
+TEST(PassphraseLine, EndsAtTheFirstCrOrLfWithCrLfCountedOnce) {
+  struct Row {
+    std::string_view bytes;
+    bool atEnd;
+    std::optional<FirstLineEnd> end;
+  } rows[] = {
+      {"pw\rhello\r", false, FirstLineEnd{2, 3}},
+      {"pw\r\nhello", false, FirstLineEnd{2, 4}},
+      {"pw\nhello", false, FirstLineEnd{2, 3}},
+      {"pw\n\r", false, FirstLineEnd{2, 3}},
+      {"pw\r\r\n", false, FirstLineEnd{2, 3}},
+      {"\r\n", false, FirstLineEnd{0, 2}},
+      {"\n", false, FirstLineEnd{0, 1}},
+      {"pw\r", true, FirstLineEnd{2, 3}},
+      {"pw", true, FirstLineEnd{2, 2}},
+      {"", true, FirstLineEnd{0, 0}},
+      // Not yet known: an LF may still follow the CR, or the line go on.
+      {"pw\r", false, std::nullopt},
+      {"pw", false, std::nullopt},
+      {"", false, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(FindFirstLineEnd(row.bytes, row.atEnd), row.end)
+        << testing::PrintToString(std::string(row.bytes)) << " at end " << row.atEnd;
+  }
+}
+
+// What is left on fd after the passphrase: everything up to the end.
+std::string Rest(int fd) {
+  std::string rest(1024, '\0');
+  rest.resize(ReadFully(fd, rest.data(), rest.size()));
+  return rest;
+}
+
+TEST(PassphraseLine, WhatFollowsStaysUnreadInAPipeAndInAFile) {
+  const struct {
+    std::string input, rest;
+  } rows[] = {
+      {"pw\rhello\rworld\r", "hello\rworld\r"},
+      {"pw\r\nhello\r\n", "hello\r\n"},
+      {"pw\nhello\n", "hello\n"},
+      {"pw\r", ""},
+      {"pw", ""},
+  };
+  TempFolder folder;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.input));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], row.input.data(), row.input.size()),
+              static_cast<ssize_t>(row.input.size()));
+    ::close(ends[1]);
+    EXPECT_EQ(ReadFirstLine(ends[0]).Value(), "pw");
+    EXPECT_EQ(Rest(ends[0]), row.rest);
+    ::close(ends[0]);
+
+    test::WriteFile(folder / "input", row.input);
+    FileDescriptor file(::open((folder / "input").c_str(), O_RDONLY | O_CLOEXEC));
+    EXPECT_EQ(ReadFirstLine(file.Get()).Value(), "pw");
+    EXPECT_EQ(Rest(file.Get()), row.rest);
+  }
+}
+
+TEST(PassphraseLine, TextAfterACrOnlyPassphraseLineIsEncrypted) {
+  TempFolder folder;
+  const auto encrypt = [&](const std::string& input) {
+    return test::RunCli(
+        {{"encrypt-text", "--passphrase-fd", "0"}, folder.Path(), input, std::nullopt});
+  };
+  const test::CliResult crOnly = encrypt("pw\rhello\rworld\r");
+  const test::CliResult lfOnly = encrypt("pw\nhello\nworld\n");
+  EXPECT_EQ(crOnly.status, 0) << crOnly.err;
+  EXPECT_EQ(std::count(crOnly.out.begin(), crOnly.out.end(), '\n'), 2);
+  EXPECT_EQ(crOnly.out, lfOnly.out);
+}
+
+}  // namespace
+}  // namespace norvane::cli

@@ -1,0 +1,50 @@
+// The buffers that carried plaintext through a command are overwritten before they are
+// released, as the cipher components are (key_hygiene_test).
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/cipher_guard.h"
+#include "app/commands/file_commands.h"
+#include "tests/app/commands/cipher_fixture.h"
+#include "tests/reliability/released_memory_recorder.h"
+
+namespace norvane::test {
+namespace {
+
+class BufferWipe : public PerCipher {};
+
+TEST_P(BufferWipe, ChunkBuffersAreOverwrittenBeforeTheyAreReleased) {
+  WriteFile(folder_ / "plain", RandomBytes(300000, 9));
+  FileCommandOptions options;
+  options.baseFolder = folder_.Path();
+  // Chunks through the reading and writing threads, even for this small file.
+  options.parallel = {.from = 0, .threads = 2, .rangeBytes = 4096};
+  for (const bool encrypt : {true, false}) {
+    SCOPED_TRACE(encrypt ? "encrypt" : "decrypt");
+    ReleasedMemoryRecorder::Start(16384);
+    const auto outcome = encrypt
+                             ? EncryptFileCommand("plain", "sealed", "pass", algorithms_, options)
+                             : DecryptFileCommand("sealed", "back", "pass", algorithms_, options);
+    const auto blocks = ReleasedMemoryRecorder::Stop();
+    ASSERT_NE(outcome.result, FileCommandResult::IncorrectPassphrase);
+    ASSERT_FALSE(blocks.empty()) << "no chunk buffer was released";
+    for (const auto& block : blocks) EXPECT_TRUE(block.wiped) << block.size << " bytes";
+  }
+  EXPECT_TRUE(ReadFile(folder_ / "back") == ReadFile(folder_ / "plain"));
+}
+
+TEST(ScrubbedBuffer, IsOverwrittenWhenItEnds) {
+  // The plain loop's 8192-byte buffer lives on the stack: its own storage is looked at.
+  alignas(ScrubbedBuffer<8192>) unsigned char storage[sizeof(ScrubbedBuffer<8192>)];
+  auto* buffer = new (storage) ScrubbedBuffer<8192>;
+  std::fill(buffer->bytes.begin(), buffer->bytes.end(), 0x5A);
+  buffer->~ScrubbedBuffer();
+  EXPECT_TRUE(std::all_of(std::begin(storage), std::end(storage),
+                          [](unsigned char b) { return b == 0xFF; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(OneCipher, BufferWipe, ::testing::Values(std::size_t{0}), CipherName);
+
+}  // namespace
+}  // namespace norvane::test

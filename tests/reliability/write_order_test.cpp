@@ -1,0 +1,59 @@
+// The order in which a result becomes durable: its bytes and final mode flushed before it is
+// named, the folder flushed after; and the temporary file private from its creation.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "app/commands/file_commands.h"
+#include "tests/app/commands/cipher_fixture.h"
+#include "tests/reliability/system_call_recorder.h"
+
+namespace norvane::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class WriteOrder : public PerCipher {};
+
+TEST_P(WriteOrder, FileFlushedBeforeItIsNamedFolderAfter) {
+  WriteFile(folder_ / "plain", RandomBytes(10000, 3));
+  ASSERT_EQ(::chmod((folder_ / "plain").c_str(), 0640), 0);
+  WriteFile(folder_ / "old", "old");
+  const mode_t previous = ::umask(022);
+  struct Row {
+    bool withoutUnnamed, replace;
+    const char* out;
+    Calls expected;
+  } rows[] = {
+      // An unnamed file is linked under a fresh name, then renamed over the old one, whose
+      // bits it takes (this user's file); new results take the input's.
+      {false,
+       true,
+       "old",
+       {"create 0600", "fchmod 0644", "fsync file", "link", "rename", "fsync folder"}},
+      // Without replacing, the link under the final name is the refusal itself.
+      {false, false, "new1", {"create 0600", "fchmod 0640", "fsync file", "link", "fsync folder"}},
+      {true, true, "old", {"create 0600", "fchmod 0644", "fsync file", "rename", "fsync folder"}},
+      {true, false, "new2", {"create 0600", "fchmod 0640", "fsync file", "rename", "fsync folder"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.withoutUnnamed ? "named" : "unnamed") +
+                 (row.replace ? " replacing" : " new"));
+    FileCommandOptions options;
+    options.baseFolder = folder_.Path();
+    options.replaceExisting = row.replace;
+    SystemCallRecorder::Start(row.withoutUnnamed);
+    const auto outcome = EncryptFileCommand("plain", row.out, "pass", algorithms_, options);
+    const Calls calls = SystemCallRecorder::Stop();
+    EXPECT_EQ(outcome.result, FileCommandResult::Encrypted);
+    EXPECT_EQ(calls, row.expected);
+  }
+  ::umask(previous);
+  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"new1", "new2", "old", "plain"}));
+}
+
+// The order is the writer's, whatever the cipher.
+INSTANTIATE_TEST_SUITE_P(OneCipher, WriteOrder, ::testing::Values(std::size_t{0}), CipherName);
+
+}  // namespace
+}  // namespace norvane::test
