@@ -71,7 +71,7 @@ TEST(OutputAttacks, OneFileUnderTwoNamesAmongSeveralInsIsRefused) {
   WriteFile(folder / "a", "first");
   WriteFile(folder / "a~nrv", "second");
   WriteFile(folder / "b~nrv", "third");
-  ::symlink("a", (folder / "link-to-a").c_str());
+  ASSERT_EQ(::symlink("a", (folder / "link-to-a").c_str()), 0);
   const auto before = folder.Entries();
   struct Case {
     std::vector<std::string> ins;
