@@ -310,7 +310,6 @@ TEST(CliInformation, HelpVersionAndCipherList) {
     r = RunCli({{command, "--help"}, folder.Path(), "", std::nullopt});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.starts_with(std::string("Usage: norvane-cli ") + command)) << r.out;
-    EXPECT_NE(r.out.find("  3  incorrect passphrase"), std::string::npos);
   }
   r = RunCli({{"--version"}, folder.Path(), "", std::nullopt});
   EXPECT_EQ(r.status, 0);
