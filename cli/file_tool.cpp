@@ -11,6 +11,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "cli/interrupt.h"
+#include "cli/messages.h"
 #include "cli/passphrase_input.h"
 #include "cli/progress_bar.h"
 #include "cli/run.h"
@@ -27,8 +28,12 @@ struct FileJob {
   std::string prefix;  // put before its messages: "IN: " when there are several files
 };
 
+// True when writing OUT would replace a file: a regular one, or a link that leads nowhere.
+// A FIFO or a device is written in place and a folder refused when the command opens it, so
+// neither needs --force.
 bool Exists(const std::string& path) {
   struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   return ::lstat(path.c_str(), &status) == 0;
 }
 
@@ -100,17 +105,25 @@ int RunJob(const FileJob& job, bool encrypt, const std::string& passphrase,
         encrypt ? EncryptFileCommand(job.in, job.out, passphrase, algorithms, options)
                 : DecryptFileCommand(job.in, job.out, passphrase, algorithms, options);
     const int status = StatusOf(outcome);
-    if (status != kExitSuccess || verbose) Report(job.prefix + outcome.message);
+    if (status != kExitSuccess) Report(DescribeOutcome(outcome, job.in, job.out));
+    if (status == kExitSuccess && verbose) Report(job.prefix + outcome.message);
     return status;
-  } catch (const std::exception& error) {
+  } catch (const OperationCancelled& error) {
     Report(job.prefix + error.what());
+    return CancelledStatus();
+  } catch (const std::exception& error) {
+    Report(DescribeError(error, job.in, job.out));
     return kExitFailure;
   }
 }
 
-// 0 when every file succeeded; 3 when every failure was an incorrect passphrase; 1 otherwise.
+// 0 when every file succeeded; 3 when every failure was an incorrect passphrase; an
+// interruption's own status once one came; 1 otherwise.
 int CombinedStatus(const std::vector<int>& statuses) {
   int combined = kExitSuccess;
+  for (const int status : statuses) {
+    if (status > kExitCancelledBase) return status;
+  }
   for (const int status : statuses) {
     if (status == kExitSuccess) continue;
     if (combined != kExitSuccess && combined != status) return kExitFailure;

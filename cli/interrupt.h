@@ -13,6 +13,8 @@ class InterruptFlag {
   InterruptFlag& operator=(const InterruptFlag&) = delete;
 
   static bool Raised() noexcept;
+  // The signal that raised the flag (SIGINT or SIGTERM), 0 while none has.
+  static int Signal() noexcept;
 };
 
 }  // namespace norvane::cli

@@ -14,6 +14,7 @@ enum ExitStatus : int {
   kExitFailure = 1,
   kExitUsage = 2,  // also an existing OUT without --force
   kExitIncorrectPassphrase = 3,
+  kExitCancelledBase = 128,  // + the signal that interrupted: 130 for SIGINT, 143 for SIGTERM
 };
 
 // The whole tool: the arguments after the program name in, the exit status out.

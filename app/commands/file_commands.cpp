@@ -1,6 +1,7 @@
 #include "app/commands/file_commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,14 @@ FileCommandOutcome Outcome(FileCommandResult result) {
     default:
       break;
   }
+  return outcome;
+}
+
+// Read at once after the failed open, before anything else can change errno.
+FileCommandOutcome OpenFailure(FileCommandResult result) {
+  const int systemError = errno;
+  FileCommandOutcome outcome = Outcome(result);
+  outcome.systemError = systemError;
   return outcome;
 }
 
@@ -146,12 +155,14 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   const std::string inPath = ResolveAgainst(options.baseFolder, std::string(inName));
   const std::string outPath = ResolveAgainst(options.baseFolder, std::string(outName));
   InputFile input;
-  if (!input.Open(inPath)) return Outcome(FileCommandResult::CannotOpenIn);
+  errno = 0;
+  if (!input.Open(inPath)) return OpenFailure(FileCommandResult::CannotOpenIn);
   // Different texts can still name one file (./x, a link); writing it would destroy the
   // input while it is being read.
   if (NamesSameFile(outPath, input.Status())) return Outcome(FileCommandResult::EqualNames);
   OutputFile output;
-  if (!output.Open(outPath)) return Outcome(FileCommandResult::CannotOpenOut);
+  errno = 0;
+  if (!output.Open(outPath)) return OpenFailure(FileCommandResult::CannotOpenOut);
 
   // The key block stays until the end: threads that decrypt key their own components with it.
   ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;

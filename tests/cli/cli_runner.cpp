@@ -1,6 +1,7 @@
 #include "tests/cli/cli_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,12 @@ pid_t StartCli(const CliRun& run, const std::string& prefix) {
   RedirectFromFile(prefix + ".out", 1, O_WRONLY | O_CREAT | O_TRUNC);
   RedirectFromFile(prefix + ".err", 2, O_WRONLY | O_CREAT | O_TRUNC);
   if (run.fd3Text) RedirectFromFile(prefix + ".fd3", 3, O_RDONLY);
+  // Nothing the test runner left open reaches the tool: a descriptor limit counts from here.
+  ::close_range(run.fd3Text ? 4 : 3, ~0U, 0);
+  if (run.openFiles > 0) {
+    const rlimit limit{static_cast<rlim_t>(run.openFiles), static_cast<rlim_t>(run.openFiles)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(123);
+  }
   std::vector<char*> argv;
   std::string program = NORVANE_CLI_PATH;
   argv.push_back(program.data());

@@ -92,20 +92,20 @@ TEST_P(CliTool, ExitStatusAndMessages) {
       {{"encrypt-file", c, pw, "-o", "sealed-again", "data"}, 0, ""},
       {{"decrypt-file", c, "--passphrase-file=wrong-pw", "-o", "out", "data~nrv"},
        3,
-       "norvane-cli: Incorrect passphrase\n"},
+       "norvane-cli: data~nrv: Incorrect passphrase\n"},
       {{"decrypt-file", c, pw, "-o", "out", "short~nrv"},
        1,
-       "norvane-cli: Read beyond end of file\n"},
-      {{"encrypt-file", c, pw, "missing"}, 1, "norvane-cli: Unable to open the in file\n"},
+       "norvane-cli: short~nrv: not a container (shorter than its 32-byte check block)\n"},
+      {{"encrypt-file", c, pw, "missing"}, 1, "norvane-cli: missing: No such file or directory\n"},
       {{"encrypt-file", c, pw, "-f", "-o", "data", "data"},
        1,
-       "norvane-cli: The out filename must be different from the in filename\n"},
+       "norvane-cli: data: The out filename must be different from the in filename\n"},
       {{"encrypt-file", c, "--passphrase-file=bad-pw", "-o", "new", "data"},
        1,
        "norvane-cli: Character 2 of the passphrase is not in the Windows-1252 character set\n"},
       {{"encrypt-file", c, "--passphrase-file=nothing", "-o", "new", "data"},
        1,
-       "norvane-cli: Cannot open file nothing\n"},
+       "norvane-cli: --passphrase-file nothing: No such file or directory\n"},
       // No terminal to ask on, and no option to read it from.
       {{"encrypt-file", c, "-o", "new", "data"},
        1,
@@ -169,7 +169,7 @@ TEST_P(CliTool, SeveralFilesGoEachToItsDefaultOut) {
   const std::string pw = "--passphrase-file=pw", c = "--cipher=" + CipherOption();
   auto r = Tool({"encrypt-file", c, pw, "--threads", "3", "data", "missing", "big", "empty"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "norvane-cli: missing: Unable to open the in file\n");
+  EXPECT_EQ(r.err, "norvane-cli: missing: No such file or directory\n");
   for (const std::string name : {"data", "big", "empty"}) {
     ASSERT_EQ(EncryptFileCommand(name, name + ".lib", passphrase_, algorithms_, InFolder()).result,
               FileCommandResult::Encrypted);
@@ -198,7 +198,7 @@ TEST_P(CliTool, SeveralFilesGoEachToItsDefaultOut) {
   r = Tool({"decrypt-file", c, pw, "-f", "other~nrv", "data~nrv", "gone~nrv"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(ErrLines(r.err),
-            (std::multiset<std::string>{"norvane-cli: gone~nrv: Unable to open the in file",
+            (std::multiset<std::string>{"norvane-cli: gone~nrv: No such file or directory",
                                         "norvane-cli: other~nrv: Incorrect passphrase"}));
   EXPECT_EQ(folder_.Entries(), before);
 
@@ -256,9 +256,10 @@ TEST_P(CliTool, TextFailuresKeepStdoutForData) {
                 "fine\nnot \xE4\xB8\xAD fine\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "norvane-cli: Line 2: the character \"\xE4\xB8\xAD\" (U+4E2D) is not in the "
-            "Windows-1252 character set\n");
+  EXPECT_EQ(
+      r.err,
+      "norvane-cli: standard input: Line 2: the character \"\xE4\xB8\xAD\" (U+4E2D) is not in the "
+      "Windows-1252 character set\n");
 
   r = Tool({"encrypt-text", "-c", CipherOption(), "--passphrase-file", "pw"}, "one\ntwo\n");
   ASSERT_EQ(r.status, 0);
@@ -267,38 +268,43 @@ TEST_P(CliTool, TextFailuresKeepStdoutForData) {
            good + "abcde\nxyz=\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "one\ntwo\n");
-  EXPECT_EQ(r.err, "norvane-cli: Base64: Incorrect string format\n");
+  EXPECT_EQ(r.err, "norvane-cli: standard input: Base64: Incorrect string format\n");
 }
 
 TEST_P(CliTool, InterruptCancelsAndLeavesNothing) {
-  // The input is a pipe the test feeds, so the tool is surely mid-file when the signal comes.
-  const std::string fifo = folder_ / "feed";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int feed = ::open(fifo.c_str(), O_RDWR);
-  ASSERT_GE(feed, 0);
-  const auto before = folder_.Entries();
-  const std::string prefix = folder_.Path() + ".run";
-  const pid_t child = StartCli(
-      {{"encrypt-file", "-c", CipherOption(), "--passphrase-file", "pw", "-o", "out", "feed"},
-       folder_.Path(),
-       "",
-       std::nullopt},
-      prefix);
-  const std::string chunk(8192, 'x');
-  ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
-  // Once the pipe is empty the tool has taken the first chunk: it is inside the command, with
-  // its interrupt handling in place.
-  for (int pending = 1; pending > 0;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
+  // The exit status is 128 + the signal, as a shell reports a process the signal ended.
+  for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE(signal);
+    // The input is a pipe the test feeds, so the tool is surely mid-file when the signal comes.
+    const std::string fifo = folder_ / "feed";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int feed = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(feed, 0);
+    const auto before = folder_.Entries();
+    const std::string prefix = folder_.Path() + ".run";
+    const pid_t child = StartCli(
+        {{"encrypt-file", "-c", CipherOption(), "--passphrase-file", "pw", "-o", "out", "feed"},
+         folder_.Path(),
+         "",
+         std::nullopt},
+        prefix);
+    const std::string chunk(8192, 'x');
+    ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
+    // Once the pipe is empty the tool has taken the first chunk: it is inside the command,
+    // with its interrupt handling in place.
+    for (int pending = 1; pending > 0;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
+    }
+    ::kill(child, signal);
+    ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
+    ::close(feed);
+    const CliResult r = FinishCli(child, prefix);
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
+    EXPECT_EQ(folder_.Entries(), before);
+    ::unlink(fifo.c_str());
   }
-  ::kill(child, SIGINT);
-  ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
-  ::close(feed);
-  const CliResult r = FinishCli(child, prefix);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
-  EXPECT_EQ(folder_.Entries(), before);
 }
 
 TEST(CliInformation, HelpVersionAndCipherList) {
