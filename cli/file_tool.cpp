@@ -135,7 +135,12 @@ int CombinedStatus(const std::vector<int>& statuses) {
 }  // namespace
 
 int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
+  if (IsStreamCommand(arguments)) return RunStreamCommand(arguments, algorithms);
   const bool encrypt = arguments.command == Command::EncryptFile;
+  if (encrypt && arguments.out && IsTerminalPath(*arguments.out)) {
+    Report(TerminalRefusal(*arguments.out));
+    return kExitUsage;
+  }
   const std::optional<std::vector<FileJob>> planned = PlanJobs(arguments);
   if (!planned) return kExitUsage;
   const std::vector<FileJob>& jobs = *planned;

@@ -28,6 +28,12 @@ void Report(const std::string& message);
 std::string EscapeControls(std::string_view text);
 
 int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms);
+// The file commands with '-' as IN or OUT: standard input and output, written in place.
+bool IsStreamCommand(const Arguments& arguments);
+int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms);
+// A container is never written to a terminal: whether path is one, and the refusal to give.
+bool IsTerminalPath(const std::string& path);
+std::string TerminalRefusal(const std::string& path);
 int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms);
 
 }  // namespace norvane::cli

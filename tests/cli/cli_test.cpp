@@ -271,6 +271,143 @@ TEST_P(CliTool, TextFailuresKeepStdoutForData) {
   EXPECT_EQ(r.err, "norvane-cli: standard input: Base64: Incorrect string format\n");
 }
 
+TEST_P(CliTool, StreamsGiveTheBytesOfTheFileCommands) {
+  WriteFile(folder_ / "wrong-pw", "not it\n");
+  const std::string pw = "--passphrase-file=pw", c = "--cipher=" + CipherOption();
+  // Around the block and chunk boundaries, where the final piece and the last read meet.
+  for (const std::size_t size : {0, 1, 7, 15, 8192, 8193, 8192 * 3 + 9, 100000}) {
+    SCOPED_TRACE(size);
+    const std::string plain = RandomBytes(size, static_cast<unsigned>(size));
+    WriteFile(folder_ / "plain", plain);
+    ASSERT_EQ(EncryptFileCommand("plain", "lib~nrv", passphrase_, algorithms_, InFolder()).result,
+              FileCommandResult::Encrypted);
+    const std::string sealed = ReadFile(folder_ / "lib~nrv");
+
+    auto r = Tool({"encrypt-file", c, pw, "-"}, plain);  // no -o: standard output
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == sealed);
+    r = Tool({"encrypt-file", c, pw, "-o", "-", "plain"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == sealed);
+    r = Tool({"decrypt-file", c, pw, "-"}, sealed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == plain);
+    // From standard input into a named OUT, which appears whole or not at all.
+    r = Tool({"decrypt-file", c, pw, "-f", "-o", "back", "-"}, sealed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ReadFile(folder_ / "back") == plain);
+
+    // The check block is read and refused before a byte of plaintext goes out.
+    r = Tool({"decrypt-file", c, "--passphrase-file=wrong-pw", "-"}, sealed);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "norvane-cli: standard input: Incorrect passphrase\n");
+  }
+  EXPECT_FALSE(FileExists(folder_ / "-"));
+
+  // A file named '-' is reached as ./-, and only so.
+  WriteFile(folder_ / "-", "dash");
+  auto r = Tool({"encrypt-file", c, pw, "./-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Tool({"decrypt-file", c, pw, "-o", "-", "./-~nrv"});
+  EXPECT_EQ(r.out, "dash");
+  // Nothing to replace in a FIFO or a device: written in place, no --force.
+  r = Tool({"encrypt-file", c, pw, "-o", "/dev/null", "data"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string fifo = folder_ / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadFile(fifo); });
+  r = Tool({"encrypt-file", c, pw, "-o", "pipe", "data"});
+  reader.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(EncryptFileCommand("data", "data.lib", passphrase_, algorithms_, InFolder()).result,
+            FileCommandResult::Encrypted);
+  EXPECT_TRUE(received == ReadFile(folder_ / "data.lib"));
+}
+
+TEST_P(CliTool, APipeThatDeliversInPiecesGivesTheContainerOfTheWhole) {
+  // Reads from a pipe return what has arrived: here a piece that ends inside a block, then
+  // the rest. Only the end of the input may fall to the final-piece rule.
+  const std::string plain = RandomBytes(3000 + 8192 + 11, 21);
+  WriteFile(folder_ / "plain", plain);
+  ASSERT_EQ(EncryptFileCommand("plain", "lib~nrv", passphrase_, algorithms_, InFolder()).result,
+            FileCommandResult::Encrypted);
+  const std::string fifo = folder_ / "feed";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int feed = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(feed, 0);
+  const std::string prefix = folder_.Path() + ".run";
+  const pid_t child = StartCli(
+      {{"encrypt-file", "-c", CipherOption(), "--passphrase-file", "pw", "-o", "-", "feed"},
+       folder_.Path(),
+       "",
+       std::nullopt},
+      prefix);
+  ASSERT_EQ(::write(feed, plain.data(), 3000), 3000);
+  for (int pending = 1; pending > 0;) {  // until the tool has taken the first piece
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
+  }
+  const auto rest = static_cast<ssize_t>(plain.size() - 3000);
+  ASSERT_EQ(::write(feed, plain.data() + 3000, static_cast<std::size_t>(rest)), rest);
+  ::close(feed);
+  const CliResult r = FinishCli(child, prefix);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == ReadFile(folder_ / "lib~nrv"));
+}
+
+TEST_P(CliTool, NoContainerOnATerminalAndPlaintextOnlyWhenAsked) {
+  const std::string pw = "--passphrase-file=pw", c = "--cipher=" + CipherOption();
+  // Small enough for the terminal to hold until the test reads it.
+  WriteFile(folder_ / "short", "hello");
+  ASSERT_EQ(EncryptFileCommand("short", "short~nrv", passphrase_, algorithms_, InFolder()).result,
+            FileCommandResult::Encrypted);
+  const std::string sealed = ReadFile(folder_ / "short~nrv");
+  struct Case {
+    std::vector<std::string> args;
+    std::string stdinText;
+    int status;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"encrypt-file", c, pw, "-"}, "hello", 2, ""},
+      {{"encrypt-file", c, pw, "-o", "-", "short"}, "", 2, ""},
+      {{"decrypt-file", c, pw, "-"}, sealed, 2, ""},
+      {{"decrypt-file", c, pw, "-o", "-", "-"}, sealed, 0, "hello"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::PrintToString(k.args));
+    CliRun run{k.args, folder_.Path(), k.stdinText, std::nullopt};
+    run.stdoutTerminal = true;
+    const CliResult r = RunCli(run);
+    EXPECT_EQ(r.status, k.status) << r.err;
+    EXPECT_TRUE(r.out == k.out) << r.out.size();
+  }
+}
+
+TEST(CliStreams, TarThroughStandardInputAndOutputAndBack) {
+  TempFolder folder;
+  WriteFile(folder / "pw", "tar pass\n");
+  ::mkdir((folder / "tree").c_str(), 0755);
+  ::mkdir((folder / "tree/sub").c_str(), 0755);
+  WriteFile(folder / "tree/sub/big", RandomBytes(300001, 3));
+  WriteFile(folder / "tree/.hidden", "h");
+  // Through pipes, which deliver the bytes in pieces of their own size (tar writes 10240-byte
+  // records): the container must not depend on them.
+  const std::string cli = NORVANE_CLI_PATH;
+  const std::string script =
+      "cd '" + folder.Path() + "' && mkdir out && tar cf - tree | tee plain.tar | " + cli +
+      " encrypt-file -q --passphrase-file pw - > tree.tar~nrv && " + cli +
+      " encrypt-file -q --passphrase-file pw plain.tar && cat tree.tar~nrv | " + cli +
+      " decrypt-file -q --passphrase-file pw - | tee back.tar | tar xf - -C out";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_TRUE(ReadFile(folder / "tree.tar~nrv") == ReadFile(folder / "plain.tar~nrv"));
+  EXPECT_TRUE(ReadFile(folder / "back.tar") == ReadFile(folder / "plain.tar"));
+  EXPECT_TRUE(ReadFile(folder / "out/tree/sub/big") == ReadFile(folder / "tree/sub/big"));
+  EXPECT_EQ(ReadFile(folder / "out/tree/.hidden"), "h");
+}
+
 TEST_P(CliTool, InterruptCancelsAndLeavesNothing) {
   // The exit status is 128 + the signal, as a shell reports a process the signal ended.
   for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {

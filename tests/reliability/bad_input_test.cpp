@@ -89,6 +89,10 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
       {{"decrypt-file", pw, "-o", "out", "cut~nrv"},
        1,
        "cut~nrv: not a container (shorter than its 32-byte check block)"},
+      {{"decrypt-file", pw, "-o", "-", "-"},
+       1,
+       "standard input: not a container (shorter than its 32-byte check block)",
+       "12345"},
       // Lines.
       {{"encrypt-text", pw, "lines"}, 1, "lines: Line 2 is not valid UTF-8 text"},
       {{"decrypt-text", pw, "sealed-lines"}, 1, "sealed-lines: Line 2 is not valid UTF-8 text"},
