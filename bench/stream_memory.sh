@@ -26,7 +26,7 @@ trap 'rm -rf "$dir"' EXIT
 echo "stream memory" > "$dir/pw"
 
 # A reproducible stream of any length that is no multiple of a block.
-source_stream() { yes 'Norvane stream, a line of 37 bytes..' | head -c "$size"; }
+source_stream() { (yes 'Norvane stream, a line of 37 bytes..' || true) | head -c "$size"; }
 
 expected=$(source_stream | sha256sum)
 start=$(date +%s.%N)

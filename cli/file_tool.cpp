@@ -16,6 +16,8 @@
 #include "cli/progress_bar.h"
 #include "cli/run.h"
 #include "cli/shared_progress.h"
+#include "cli/tree_names.h"
+#include "cli/tree_walk.h"
 #include "crypto/cipher_list.h"
 
 namespace norvane::cli {
@@ -132,18 +134,15 @@ int CombinedStatus(const std::vector<int>& statuses) {
   return combined;
 }
 
-}  // namespace
-
-int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
-  if (IsStreamCommand(arguments)) return RunStreamCommand(arguments, algorithms);
+// Every planned job run, as many at once as there are threads; each one's exit status, or
+// nothing when the plan was refused (a usage error, reported).
+std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
+                                        const AlgorithmList& algorithms) {
   const bool encrypt = arguments.command == Command::EncryptFile;
-  if (encrypt && arguments.out && IsTerminalPath(*arguments.out)) {
-    Report(TerminalRefusal(*arguments.out));
-    return kExitUsage;
-  }
   const std::optional<std::vector<FileJob>> planned = PlanJobs(arguments);
-  if (!planned) return kExitUsage;
+  if (!planned) return std::nullopt;
   const std::vector<FileJob>& jobs = *planned;
+  if (jobs.empty()) return std::vector<int>{};
 
   InterruptFlag interrupt;
   const Secret passphrase = ObtainPassphrase(arguments, encrypt);
@@ -177,7 +176,47 @@ int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     work();
   }
   bar.Finish();
-  return CombinedStatus(statuses);
+  return statuses;
+}
+
+// -r: every folder among the INs stands for the files below it that the command takes; the
+// files then go as several INs do, and a summary line closes the run.
+int RunRecursively(const Arguments& arguments, const AlgorithmList& algorithms) {
+  Arguments expanded = arguments;
+  expanded.inputs.clear();
+  std::size_t walkFailures = 0;
+  for (const std::string& in : arguments.inputs) {
+    struct stat status {};
+    if (::lstat(in.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+      expanded.inputs.push_back(in);  // the file command says what is wrong with it
+      continue;
+    }
+    WalkResult walk = WalkFolder(in, arguments.command);
+    for (const std::string& failure : walk.failures) Report(failure);
+    walkFailures += walk.failures.size();
+    for (std::string& file : walk.files) expanded.inputs.push_back(std::move(file));
+  }
+  const std::optional<std::vector<int>> statuses = RunJobs(expanded, algorithms);
+  if (!statuses) return kExitUsage;
+  std::vector<int> all = *statuses;
+  all.insert(all.end(), walkFailures, kExitFailure);
+  const auto succeeded = static_cast<std::size_t>(std::ranges::count(*statuses, kExitSuccess));
+  Report(RecursionSummary(arguments.command, succeeded, all.size() - succeeded));
+  return CombinedStatus(all);
+}
+
+}  // namespace
+
+int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
+  if (IsStreamCommand(arguments)) return RunStreamCommand(arguments, algorithms);
+  if (arguments.command == Command::EncryptFile && arguments.out &&
+      IsTerminalPath(*arguments.out)) {
+    Report(TerminalRefusal(*arguments.out));
+    return kExitUsage;
+  }
+  if (arguments.recursive) return RunRecursively(arguments, algorithms);
+  const std::optional<std::vector<int>> statuses = RunJobs(arguments, algorithms);
+  return statuses ? CombinedStatus(*statuses) : kExitUsage;
 }
 
 }  // namespace norvane::cli
