@@ -22,12 +22,16 @@ std::vector<std::string> CommandNames() {
   return names;
 }
 
-// The first line of an option's help, without the characters that quote or separate in the
+// An option's help on one line, without the characters that quote or separate in the
 // shells' description syntax.
 std::string Description(const char* help) {
   std::string text;
-  for (const char* c = help; *c != '\0' && *c != '\n'; ++c) {
-    if (std::string_view("'\"[]:\\`$").find(*c) == std::string_view::npos) text += *c;
+  for (const char* c = help; *c != '\0'; ++c) {
+    if (*c == '\n') {
+      text += ' ';
+    } else if (std::string_view("'\"[]:\\`$").find(*c) == std::string_view::npos) {
+      text += *c;
+    }
   }
   return text;
 }
