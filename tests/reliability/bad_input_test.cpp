@@ -104,6 +104,11 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime opens files of its own (/proc/self/maps) and reports its own
+    // failure when none is left, so the descriptor limit is tried in the plain build only.
+    if (c.openFiles > 0) continue;
+#endif
     CliRun run{c.args, folder.Path(), c.stdinText, std::nullopt};
     run.openFiles = c.openFiles;
     const CliResult r = RunCli(run);
