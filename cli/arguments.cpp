@@ -54,7 +54,7 @@ class Parser {
   void LongOption(std::string_view text) {
     const std::size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
-    const OptionSpec* entry = FindLongOption(name);
+    const OptionRow* entry = FindLongOption(name);
     if (entry == nullptr) return Fail(Spelled("unknown option '--", name) + "'");
     const bool takesValue = entry->valueName != nullptr;
     if (equals != std::string_view::npos && !takesValue) {
@@ -70,7 +70,7 @@ class Parser {
   // "-fq", "-cBlowfish", "-c Blowfish", "-fo OUT".
   void ShortOptions(std::string_view text) {
     for (std::size_t i = 0; i < text.size() && result_.Ok(); ++i) {
-      const OptionSpec* entry = FindShortOption(text[i]);
+      const OptionRow* entry = FindShortOption(text[i]);
       if (entry == nullptr) return Fail(Spelled("unknown option '-", text.substr(i, 1)) + "'");
       if (entry->valueName == nullptr) {
         Apply(*entry, "");
@@ -90,7 +90,7 @@ class Parser {
     return args_[++index_];
   }
 
-  void Apply(const OptionSpec& entry, std::string value) {
+  void Apply(const OptionRow& entry, std::string value) {
     if (!result_.Ok()) return;
     Arguments& a = result_.arguments;
     bool& seen = seen_[static_cast<std::size_t>(entry.option)];
@@ -175,7 +175,7 @@ class Parser {
   void Operand(const std::string& arg) {
     Arguments& a = result_.arguments;
     if (a.command == Command::None) {
-      const CommandSpec* command = FindCommand(arg);
+      const CommandRow* command = FindCommand(arg);
       if (command == nullptr) return Fail("unknown command '" + arg + "'");
       a.command = command->command;
       return;
@@ -190,8 +190,8 @@ class Parser {
     const Arguments& a = result_.arguments;
     if (a.help || a.version) return;
     if (a.command == Command::None) return Fail("no command given");
-    const CommandSpec& command = SpecOf(a.command);
-    for (const OptionSpec& option : Options()) {
+    const CommandRow& command = RowOf(a.command);
+    for (const OptionRow& option : Options()) {
       if (seen_[static_cast<std::size_t>(option.option)] && !Accepts(command, option.option)) {
         return Fail(std::string("option '--") + option.longName + "' does not apply to '" +
                     command.name + "'");

@@ -10,28 +10,28 @@ namespace norvane::cli {
 
 namespace {
 
-constexpr ExitStatusSpec kSuccess = {0, "success"};
-constexpr ExitStatusSpec kFailure = {1,
-                                     "any other failure: a file that cannot be read or\n"
-                                     "written, a full disk, a malformed line or container,\n"
-                                     "a refused character"};
-constexpr ExitStatusSpec kUsage = {2, "usage error"};
-constexpr ExitStatusSpec kUsageOrExisting = {2, "usage error, or an existing OUT without --force"};
-constexpr ExitStatusSpec kPassphrase = {
+constexpr ExitStatusRow kSuccess = {0, "success"};
+constexpr ExitStatusRow kFailure = {1,
+                                    "any other failure: a file that cannot be read or\n"
+                                    "written, a full disk, a malformed line or container,\n"
+                                    "a refused character"};
+constexpr ExitStatusRow kUsage = {2, "usage error"};
+constexpr ExitStatusRow kUsageOrExisting = {2, "usage error, or an existing OUT without --force"};
+constexpr ExitStatusRow kPassphrase = {
     3, "incorrect passphrase (or another cipher than the one\nthat encrypted)"};
-constexpr ExitStatusSpec kInterrupt = {130,
-                                       "interrupted by Ctrl-C (SIGINT); nothing is left behind"};
-constexpr ExitStatusSpec kTerminate = {143, "stopped by SIGTERM; nothing is left behind"};
+constexpr ExitStatusRow kInterrupt = {130,
+                                      "interrupted by Ctrl-C (SIGINT); nothing is left behind"};
+constexpr ExitStatusRow kTerminate = {143, "stopped by SIGTERM; nothing is left behind"};
 
-const std::vector<ExitStatusSpec> kFileStatuses = {kSuccess,    kFailure,   kUsageOrExisting,
-                                                   kPassphrase, kInterrupt, kTerminate};
-const std::vector<ExitStatusSpec> kTextStatuses = {kSuccess, kFailure, kUsage, kInterrupt,
-                                                   kTerminate};
+const std::vector<ExitStatusRow> kFileStatuses = {kSuccess,    kFailure,   kUsageOrExisting,
+                                                  kPassphrase, kInterrupt, kTerminate};
+const std::vector<ExitStatusRow> kTextStatuses = {kSuccess, kFailure, kUsage, kInterrupt,
+                                                  kTerminate};
 
 const std::array<Option, 2> kGlobalOptions = {Option::Help, Option::Version};
 
 // Help texts are at most 50 characters a line, to fit 80 columns beside the option names.
-constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
+constexpr std::array<OptionRow, kOptionCount> kOptions = {{
     {Option::Cipher, 'c', "cipher", "CIPHER", Completion::Cipher,
      "one of the names 'norvane-cli ciphers' lists, in\n"
      "any letter case",
@@ -78,7 +78,7 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
      nullptr},
 }};
 
-// SpecOf(Option) indexes the table by the enumeration.
+// RowOf(Option) indexes the table by the enumeration.
 constexpr bool InEnumerationOrder() {
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
     if (static_cast<std::size_t>(kOptions[i].option) != i) return false;
@@ -94,7 +94,7 @@ const char* const kSeveralFilesNote =
     "With several files: 0 when all succeed, 3 when every failure is an incorrect\n"
     "passphrase, otherwise 1.";
 
-const std::vector<CommandSpec> kCommands = {
+const std::vector<CommandRow> kCommands = {
     {Command::EncryptFile, "encrypt-file", "IN...", Completion::File,
      "encrypt IN into OUT (default IN~nrv)",
      "Encrypts the file IN into the container OUT (default IN~nrv): a 32-byte check block\n"
@@ -202,16 +202,16 @@ const std::array<Example, 6> kExamples = {{
 
 }  // namespace
 
-std::span<const CommandSpec> Commands() {
+std::span<const CommandRow> Commands() {
   return kCommands;
 }
-std::span<const OptionSpec> Options() {
+std::span<const OptionRow> Options() {
   return kOptions;
 }
 std::span<const Option> GlobalOptions() {
   return kGlobalOptions;
 }
-std::span<const ExitStatusSpec> ExitStatuses() {
+std::span<const ExitStatusRow> ExitStatuses() {
   return kFileStatuses;
 }
 std::span<const ManualSection> ManualSections() {
@@ -221,39 +221,39 @@ std::span<const Example> Examples() {
   return kExamples;
 }
 
-const CommandSpec* FindCommand(std::string_view name) noexcept {
+const CommandRow* FindCommand(std::string_view name) noexcept {
   for (const auto& command : kCommands) {
     if (name == command.name) return &command;
   }
   return nullptr;
 }
 
-const CommandSpec& SpecOf(Command command) {
-  for (const auto& spec : kCommands) {
-    if (spec.command == command) return spec;
+const CommandRow& RowOf(Command command) {
+  for (const auto& row : kCommands) {
+    if (row.command == command) return row;
   }
   throw std::logic_error("a command without a row in the command table");
 }
 
-const OptionSpec& SpecOf(Option option) {
+const OptionRow& RowOf(Option option) {
   return kOptions[static_cast<std::size_t>(option)];
 }
 
-const OptionSpec* FindLongOption(std::string_view name) noexcept {
+const OptionRow* FindLongOption(std::string_view name) noexcept {
   for (const auto& option : kOptions) {
     if (name == option.longName) return &option;
   }
   return nullptr;
 }
 
-const OptionSpec* FindShortOption(char name) noexcept {
+const OptionRow* FindShortOption(char name) noexcept {
   for (const auto& option : kOptions) {
     if (option.shortName != '\0' && option.shortName == name) return &option;
   }
   return nullptr;
 }
 
-bool Accepts(const CommandSpec& command, Option option) noexcept {
+bool Accepts(const CommandRow& command, Option option) noexcept {
   return std::ranges::find(command.options, option) != command.options.end() ||
          std::ranges::find(kGlobalOptions, option) != kGlobalOptions.end();
 }

@@ -18,7 +18,7 @@ std::string Joined(const std::vector<std::string>& words, std::string_view separ
 
 std::vector<std::string> CommandNames() {
   std::vector<std::string> names;
-  for (const CommandSpec& command : Commands()) names.emplace_back(command.name);
+  for (const CommandRow& command : Commands()) names.emplace_back(command.name);
   return names;
 }
 
@@ -36,20 +36,20 @@ std::string Description(const char* help) {
   return text;
 }
 
-std::vector<std::string> Spellings(const OptionSpec& option) {
+std::vector<std::string> Spellings(const OptionRow& option) {
   std::vector<std::string> spellings;
   if (option.shortName != '\0') spellings.push_back(std::string("-") + option.shortName);
   spellings.push_back(std::string("--") + option.longName);
   return spellings;
 }
 
-std::vector<std::string> OptionWords(const CommandSpec& command) {
+std::vector<std::string> OptionWords(const CommandRow& command) {
   std::vector<std::string> words;
   for (const Option option : command.options) {
-    for (auto& spelling : Spellings(SpecOf(option))) words.push_back(spelling);
+    for (auto& spelling : Spellings(RowOf(option))) words.push_back(spelling);
   }
   for (const Option option : GlobalOptions()) {
-    for (auto& spelling : Spellings(SpecOf(option))) words.push_back(spelling);
+    for (auto& spelling : Spellings(RowOf(option))) words.push_back(spelling);
   }
   return words;
 }
@@ -68,7 +68,7 @@ std::string Bash(const std::vector<std::string>& ciphers) {
       "    esac\n"
       "  done\n"
       "  case $prev in\n";
-  for (const OptionSpec& option : Options()) {
+  for (const OptionRow& option : Options()) {
     if (option.valueName == nullptr) continue;
     s += "    " + Joined(Spellings(option), "|") + ")\n      ";
     switch (option.value) {
@@ -88,7 +88,7 @@ std::string Bash(const std::vector<std::string>& ciphers) {
     s += "\n      return ;;\n";
   }
   s += "  esac\n  case $cmd in\n";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     s += "    " + std::string(command.name) + ")\n";
     s += "      if [[ $cur == -* ]]; then\n";
     s += "        COMPREPLY=($(compgen -W '" + Joined(OptionWords(command), " ") +
@@ -104,7 +104,7 @@ std::string Bash(const std::vector<std::string>& ciphers) {
   return s;
 }
 
-std::string ZshValue(const OptionSpec& option, const std::vector<std::string>& ciphers) {
+std::string ZshValue(const OptionRow& option, const std::vector<std::string>& ciphers) {
   if (option.valueName == nullptr) return "";
   std::string value = std::string(":") + option.valueName + ":";
   switch (option.value) {
@@ -119,10 +119,11 @@ std::string ZshValue(const OptionSpec& option, const std::vector<std::string>& c
   }
 }
 
-std::string ZshSpecs(const std::vector<Option>& options, const std::vector<std::string>& ciphers) {
+std::string ZshOptionArguments(const std::vector<Option>& options,
+                               const std::vector<std::string>& ciphers) {
   std::string s;
   for (const Option o : options) {
-    const OptionSpec& option = SpecOf(o);
+    const OptionRow& option = RowOf(o);
     // Built by appending: a literal + a temporary string trips a false overlap warning.
     std::string help(1, '[');
     help += Description(option.help);
@@ -155,19 +156,19 @@ std::string Zsh(const std::vector<std::string>& ciphers) {
       "  if [[ -z $cmd ]]; then\n"
       "    local -a commands\n"
       "    commands=(";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     s += std::string(" '") + command.name + ":" + Description(command.summary) + "'";
   }
-  s += " )\n    _arguments -s" + ZshSpecs(globals, ciphers) +
+  s += " )\n    _arguments -s" + ZshOptionArguments(globals, ciphers) +
        " \\\n        ':command:{_describe command commands}'\n    return\n  fi\n"
        "  shift $(( i - 1 )) words\n"
        "  (( CURRENT -= i - 1 ))\n"
        "  case $cmd in\n";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     std::vector<Option> options = command.options;
     options.insert(options.end(), globals.begin(), globals.end());
     s += "    (" + std::string(command.name) + ")\n      _arguments -s -S" +
-         ZshSpecs(options, ciphers);
+         ZshOptionArguments(options, ciphers);
     if (command.operandCompletion == Completion::File) {
       s += std::string(" \\\n        '*:") + command.operands + ":_files'";
     }
@@ -181,11 +182,11 @@ std::string Fish(const std::vector<std::string>& ciphers) {
   const std::string commands = Joined(CommandNames(), " ");
   std::string s = "# fish completion for norvane-cli\ncomplete -c norvane-cli -f\n";
   const std::string noCommand = " -n 'not __fish_seen_subcommand_from " + commands + "'";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     s += "complete -c norvane-cli" + noCommand + " -a " + command.name + " -d '" +
          Description(command.summary) + "'\n";
   }
-  const auto line = [&](const std::string& condition, const OptionSpec& option) {
+  const auto line = [&](const std::string& condition, const OptionRow& option) {
     std::string entry = "complete -c norvane-cli" + condition;
     if (option.shortName != '\0') entry += std::string(" -s ") + option.shortName;
     entry += std::string(" -l ") + option.longName;
@@ -205,11 +206,11 @@ std::string Fish(const std::vector<std::string>& ciphers) {
     }
     return entry + " -d '" + Description(option.help) + "'\n";
   };
-  for (const Option option : GlobalOptions()) s += line("", SpecOf(option));
-  for (const CommandSpec& command : Commands()) {
+  for (const Option option : GlobalOptions()) s += line("", RowOf(option));
+  for (const CommandRow& command : Commands()) {
     const std::string condition =
         std::string(" -n '__fish_seen_subcommand_from ") + command.name + "'";
-    for (const Option option : command.options) s += line(condition, SpecOf(option));
+    for (const Option option : command.options) s += line(condition, RowOf(option));
     if (command.operandCompletion == Completion::File) {
       s += "complete -c norvane-cli" + condition + " -F\n";
     }

@@ -40,7 +40,7 @@ std::string Paragraphs(std::string_view text) {
   return out;
 }
 
-std::string OptionTag(const OptionSpec& option) {
+std::string OptionTag(const OptionRow& option) {
   std::string tag = ".TP\n";
   if (option.shortName != '\0') tag += std::string("\\fB\\-") + option.shortName + "\\fR, ";
   tag += "\\fB\\-\\-" + Roff(option.longName) + "\\fR";
@@ -48,7 +48,7 @@ std::string OptionTag(const OptionSpec& option) {
   return tag + "\n";
 }
 
-std::string OptionEntry(const OptionSpec& option) {
+std::string OptionEntry(const OptionRow& option) {
   std::string text = option.manual != nullptr ? option.manual : option.help;
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   if (!text.ends_with('.')) text += '.';
@@ -58,11 +58,11 @@ std::string OptionEntry(const OptionSpec& option) {
   return OptionTag(option) + Roff(text) + "\n";
 }
 
-std::string CommandList(const CommandSpec& command) {
+std::string CommandList(const CommandRow& command) {
   std::string names;
   for (const Option option : command.options) {
     if (!names.empty()) names += ", ";
-    names += std::string("\\-\\-") + Roff(SpecOf(option).longName);
+    names += std::string("\\-\\-") + Roff(RowOf(option).longName);
   }
   return names;
 }
@@ -74,7 +74,7 @@ std::string ManualPage(const std::string& version) {
   page +=
       ".SH NAME\nnorvane\\-cli \\- encrypt and decrypt files and lines of text with a passphrase\n";
   page += ".SH SYNOPSIS\n";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     page += ".B norvane\\-cli " + Roff(command.name) + "\n";
     if (!command.options.empty()) page += ".RI [ OPTION ]...\n";
     if (*command.operands != '\0') page += ".I " + Roff(command.operands) + "\n";
@@ -86,17 +86,17 @@ std::string ManualPage(const std::string& version) {
       "is the command\\-line companion of the Norvane window. Files and lines it makes open in\n"
       "the window with the same passphrase and cipher, and the other way round.\n";
   page += ".SH COMMANDS\n";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     page += ".SS " + Roff(Synopsis(command)) + "\n" + Paragraphs(command.description);
     if (!command.options.empty()) page += ".PP\nOptions: " + CommandList(command) + ".\n";
   }
   page += ".SH OPTIONS\n";
-  for (const OptionSpec& option : Options()) page += OptionEntry(option);
+  for (const OptionRow& option : Options()) page += OptionEntry(option);
   for (const ManualSection& section : ManualSections()) {
     page += ".SH " + Roff(section.heading) + "\n" + Paragraphs(section.text);
   }
   page += ".SH EXIT STATUS\n";
-  for (const ExitStatusSpec& status : ExitStatuses()) {
+  for (const ExitStatusRow& status : ExitStatuses()) {
     std::string meaning = status.meaning;
     std::ranges::replace(meaning, '\n', ' ');
     meaning[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(meaning[0])));

@@ -52,7 +52,7 @@ std::string Filled(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::string OptionLine(const OptionSpec& option) {
+std::string OptionLine(const OptionRow& option) {
   std::string line = "  ";
   if (option.shortName != '\0') {
     line += '-';
@@ -75,9 +75,9 @@ std::string OptionLine(const OptionSpec& option) {
   return line + "\n";
 }
 
-std::string ExitStatusText(std::span<const ExitStatusSpec> statuses, const char* note) {
+std::string ExitStatusText(std::span<const ExitStatusRow> statuses, const char* note) {
   std::string text = "Exit status:\n";
-  for (const ExitStatusSpec& status : statuses) {
+  for (const ExitStatusRow& status : statuses) {
     std::string code = std::to_string(status.status);
     code.resize(5, ' ');
     text += "  " + code + Indented(status.meaning, 7) + "\n";
@@ -88,7 +88,7 @@ std::string ExitStatusText(std::span<const ExitStatusSpec> statuses, const char*
 
 std::string Synopses() {
   std::string text;
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     text += text.empty() ? "Usage: " : "       ";
     text += Synopsis(command) + "\n";
   }
@@ -98,22 +98,22 @@ std::string Synopses() {
 
 std::string ToolHelp() {
   std::string text = Synopses() + "\n" + kIntroduction + "\nCommands:\n";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     std::string name = command.name;
     name.resize(15, ' ');
     text += "  " + name + command.summary + "\n";
   }
   text += "\nOptions:\n";
-  for (const Option option : GlobalOptions()) text += OptionLine(SpecOf(option));
+  for (const Option option : GlobalOptions()) text += OptionLine(RowOf(option));
   text += "'norvane-cli COMMAND --help' lists the options of a command.\n\n";
   return text + ExitStatusText(ExitStatuses(), nullptr);
 }
 
-std::string CommandHelp(const CommandSpec& command) {
+std::string CommandHelp(const CommandRow& command) {
   std::string text = "Usage: " + Synopsis(command) + "\n\n" + Filled(command.description, 79);
   text += "\nOptions:\n";
-  for (const Option option : command.options) text += OptionLine(SpecOf(option));
-  text += OptionLine(SpecOf(Option::Help));
+  for (const Option option : command.options) text += OptionLine(RowOf(option));
+  text += OptionLine(RowOf(Option::Help));
   if (Accepts(command, Option::PassphraseFile)) {
     text +=
         "Without a passphrase option the passphrase is asked on the terminal, without\n"
@@ -125,7 +125,7 @@ std::string CommandHelp(const CommandSpec& command) {
 
 }  // namespace
 
-std::string Synopsis(const CommandSpec& command) {
+std::string Synopsis(const CommandRow& command) {
   std::string text = std::string(kProgramName) + " " + command.name;
   if (!command.options.empty()) text += " [OPTION]...";
   if (*command.operands != '\0') text += std::string(" ") + command.operands;
@@ -142,7 +142,7 @@ std::string TryHelpText() {
 
 std::string HelpText(Command command) {
   if (command == Command::None) return ToolHelp();
-  return CommandHelp(SpecOf(command));
+  return CommandHelp(RowOf(command));
 }
 
 std::string VersionText() {

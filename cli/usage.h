@@ -16,6 +16,6 @@ std::string TryHelpText();
 std::string HelpText(Command command);
 std::string VersionText();
 // "norvane-cli encrypt-file [OPTION]... IN..."
-std::string Synopsis(const CommandSpec& command);
+std::string Synopsis(const CommandRow& command);
 
 }  // namespace norvane::cli

@@ -13,16 +13,16 @@
 namespace norvane::cli {
 namespace {
 
-bool Mentions(const std::string& text, const OptionSpec& option) {
+bool Mentions(const std::string& text, const OptionRow& option) {
   return text.find(std::string("--") + option.longName + " ") != std::string::npos ||
          text.find(std::string("--") + option.longName + "\n") != std::string::npos;
 }
 
 TEST(Help, EachCommandShowsTheOptionsItAcceptsAndNoOther) {
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandRow& command : Commands()) {
     SCOPED_TRACE(command.name);
     const std::string help = HelpText(command.command);
-    for (const OptionSpec& option : Options()) {
+    for (const OptionRow& option : Options()) {
       const bool accepted = Accepts(command, option.option);
       EXPECT_EQ(Mentions(help, option), accepted && option.option != Option::Version)
           << option.longName;
@@ -53,7 +53,7 @@ TEST(Manual, HasItsSectionsAndExamplesKeepTheirQuotes) {
     EXPECT_NE(page.find(section), std::string::npos) << section;
   }
   EXPECT_NE(page.find(".EX\nprintf '%s\\en' \"$PW\""), std::string::npos);
-  for (const OptionSpec& option : Options()) {
+  for (const OptionRow& option : Options()) {
     std::string escaped = "\\fB\\-\\-";
     for (const char c : std::string(option.longName))
       escaped += c == '-' ? std::string("\\-") : std::string(1, c);
