@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -11,54 +12,6 @@ namespace norvane::cli {
 
 namespace {
 
-struct CommandEntry {
-  const char* name;
-  Command command;
-};
-
-constexpr std::array<CommandEntry, 5> kCommands = {{
-    {"encrypt-file", Command::EncryptFile},
-    {"decrypt-file", Command::DecryptFile},
-    {"encrypt-text", Command::EncryptText},
-    {"decrypt-text", Command::DecryptText},
-    {"ciphers", Command::Ciphers},
-}};
-
-enum class Option {
-  Cipher,
-  PassphraseFile,
-  PassphraseFd,
-  Out,
-  Force,
-  Raw,
-  Verbose,
-  Quiet,
-  Threads,
-  Help,
-  Version
-};
-
-struct OptionEntry {
-  char shortName;  // '\0' when there is none
-  const char* longName;
-  Option option;
-  bool takesValue;
-};
-
-constexpr std::array<OptionEntry, 11> kOptions = {{
-    {'c', "cipher", Option::Cipher, true},
-    {'\0', "passphrase-file", Option::PassphraseFile, true},
-    {'\0', "passphrase-fd", Option::PassphraseFd, true},
-    {'o', "out", Option::Out, true},
-    {'f', "force", Option::Force, false},
-    {'\0', "raw", Option::Raw, false},
-    {'\0', "verbose", Option::Verbose, false},
-    {'q', "quiet", Option::Quiet, false},
-    {'\0', "threads", Option::Threads, true},
-    {'h', "help", Option::Help, false},
-    {'\0', "version", Option::Version, false},
-}};
-
 // prefix followed by name, built by appending (a literal + a temporary string trips a false
 // overlap warning in some compilers).
 std::string Spelled(std::string_view prefix, std::string_view name) {
@@ -69,9 +22,6 @@ std::string Spelled(std::string_view prefix, std::string_view name) {
 
 bool IsFileCommand(Command c) {
   return c == Command::EncryptFile || c == Command::DecryptFile;
-}
-bool IsTextCommand(Command c) {
-  return c == Command::EncryptText || c == Command::DecryptText;
 }
 
 class Parser {
@@ -104,25 +54,25 @@ class Parser {
   void LongOption(std::string_view text) {
     const std::size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
-    for (const auto& entry : kOptions) {
-      if (name != entry.longName) continue;
-      if (equals != std::string_view::npos && !entry.takesValue) {
-        return Fail(Spelled("option '--", name) + "' takes no value");
-      }
-      if (!entry.takesValue) return Apply(entry, "");
-      if (equals != std::string_view::npos)
-        return Apply(entry, std::string(text.substr(equals + 1)));
-      return Apply(entry, NextValue(Spelled("--", name)));
+    const OptionRow* entry = FindLongOption(name);
+    if (entry == nullptr) return Fail(Spelled("unknown option '--", name) + "'");
+    const bool takesValue = entry->valueName != nullptr;
+    if (equals != std::string_view::npos && !takesValue) {
+      return Fail(Spelled("option '--", name) + "' takes no value");
     }
-    Fail(Spelled("unknown option '--", name) + "'");
+    if (!takesValue) return Apply(*entry, "");
+    if (equals != std::string_view::npos) {
+      return Apply(*entry, std::string(text.substr(equals + 1)));
+    }
+    Apply(*entry, NextValue(Spelled("--", name)));
   }
 
   // "-fq", "-cBlowfish", "-c Blowfish", "-fo OUT".
   void ShortOptions(std::string_view text) {
     for (std::size_t i = 0; i < text.size() && result_.Ok(); ++i) {
-      const OptionEntry* entry = FindShort(text[i]);
+      const OptionRow* entry = FindShortOption(text[i]);
       if (entry == nullptr) return Fail(Spelled("unknown option '-", text.substr(i, 1)) + "'");
-      if (!entry->takesValue) {
+      if (entry->valueName == nullptr) {
         Apply(*entry, "");
       } else if (i + 1 < text.size()) {
         return Apply(*entry, std::string(text.substr(i + 1)));
@@ -130,13 +80,6 @@ class Parser {
         return Apply(*entry, NextValue(Spelled("-", text.substr(i, 1))));
       }
     }
-  }
-
-  static const OptionEntry* FindShort(char c) {
-    for (const auto& entry : kOptions) {
-      if (entry.shortName != '\0' && entry.shortName == c) return &entry;
-    }
-    return nullptr;
   }
 
   std::string NextValue(const std::string& spelled) {
@@ -147,10 +90,15 @@ class Parser {
     return args_[++index_];
   }
 
-  void Apply(const OptionEntry& entry, std::string value) {
+  void Apply(const OptionRow& entry, std::string value) {
     if (!result_.Ok()) return;
     Arguments& a = result_.arguments;
-    seen_[static_cast<std::size_t>(entry.option)] = true;
+    bool& seen = seen_[static_cast<std::size_t>(entry.option)];
+    // A second value would silently win over the first; which one the user meant is unclear.
+    if (seen && entry.valueName != nullptr) {
+      return Fail(std::string("option '--") + entry.longName + "' is given more than once");
+    }
+    seen = true;
     switch (entry.option) {
       case Option::Cipher:
         a.cipher = std::move(value);
@@ -169,6 +117,9 @@ class Parser {
         break;
       case Option::Force:
         a.force = true;
+        break;
+      case Option::Recursive:
+        a.recursive = true;
         break;
       case Option::Raw:
         a.raw = true;
@@ -224,13 +175,10 @@ class Parser {
   void Operand(const std::string& arg) {
     Arguments& a = result_.arguments;
     if (a.command == Command::None) {
-      for (const auto& entry : kCommands) {
-        if (arg == entry.name) {
-          a.command = entry.command;
-          return;
-        }
-      }
-      return Fail("unknown command '" + arg + "'");
+      const CommandRow* command = FindCommand(arg);
+      if (command == nullptr) return Fail("unknown command '" + arg + "'");
+      a.command = command->command;
+      return;
     }
     if (!a.inputs.empty() && !IsFileCommand(a.command)) {
       return Fail("unexpected argument '" + arg + "'");
@@ -238,35 +186,32 @@ class Parser {
     a.inputs.push_back(arg);
   }
 
-  bool Seen(Option option) const { return seen_[static_cast<std::size_t>(option)]; }
-
-  void Refuse(Option option, const char* spelled) {
-    if (Seen(option)) {
-      Fail(std::string("option '") + spelled + "' does not apply to '" +
-           CommandName(result_.arguments.command) + "'");
-    }
-  }
-
   void Validate() {
     const Arguments& a = result_.arguments;
     if (a.help || a.version) return;
     if (a.command == Command::None) return Fail("no command given");
-    if (a.command == Command::Ciphers) {
-      Refuse(Option::Cipher, "--cipher");
-      Refuse(Option::PassphraseFile, "--passphrase-file");
-      Refuse(Option::PassphraseFd, "--passphrase-fd");
-      Refuse(Option::Raw, "--raw");
-      Refuse(Option::Threads, "--threads");
+    const CommandRow& command = RowOf(a.command);
+    for (const OptionRow& option : Options()) {
+      if (seen_[static_cast<std::size_t>(option.option)] && !Accepts(command, option.option)) {
+        return Fail(std::string("option '--") + option.longName + "' does not apply to '" +
+                    command.name + "'");
+      }
     }
-    if (!IsFileCommand(a.command)) {
-      Refuse(Option::Out, "--out");
-      Refuse(Option::Force, "--force");
-    }
-    if (!IsTextCommand(a.command)) Refuse(Option::Raw, "--raw");
     if (a.command == Command::Ciphers && !a.inputs.empty()) {
-      Fail("unexpected argument '" + a.inputs.front() + "'");
+      return Fail("unexpected argument '" + a.inputs.front() + "'");
     }
-    if (IsFileCommand(a.command) && a.inputs.empty()) Fail("missing IN file");
+    if (!IsFileCommand(a.command)) return;
+    if (a.inputs.empty()) return Fail("missing IN file");
+    const bool standardInput =
+        std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end();
+    if (standardInput && a.recursive) return Fail("'-' (standard input) is not a folder");
+    if (standardInput && a.inputs.size() > 1) {
+      return Fail("'-' (standard input) must be the only IN");
+    }
+    if (a.out && a.recursive) {
+      return Fail(
+          "option '--out' does not go with '--recursive'; each file goes to its default OUT");
+    }
     if (a.out && a.inputs.size() > 1) {
       Fail("option '--out' takes a single IN; several INs go each to its default OUT");
     }
@@ -275,7 +220,7 @@ class Parser {
   const std::vector<std::string>& args_;
   std::size_t index_ = 0;
   ParseResult result_;
-  std::array<bool, kOptions.size()> seen_{};
+  std::array<bool, kOptionCount> seen_{};
   bool sourceGiven_ = false;
 };
 
@@ -286,7 +231,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
 }
 
 const char* CommandName(Command command) noexcept {
-  for (const auto& entry : kCommands) {
+  for (const auto& entry : Commands()) {
     if (entry.command == command) return entry.name;
   }
   return "";

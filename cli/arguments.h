@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace norvane::cli {
+#include "cli/command_table.h"
 
-enum class Command { None, EncryptFile, DecryptFile, EncryptText, DecryptText, Ciphers };
+namespace norvane::cli {
 
 enum class PassphraseSource { Terminal, File, Descriptor };
 
@@ -16,12 +16,13 @@ struct Arguments {
   Command command = Command::None;
   bool help = false;
   bool version = false;
-  std::string cipher = "Blowfish";
+  std::string cipher = kDefaultCipher;
   PassphraseSource passphraseSource = PassphraseSource::Terminal;
   std::string passphraseFile;
   int passphraseFd = -1;
   std::optional<std::string> out;
   bool force = false;
+  bool recursive = false;  // INs may be folders
   bool raw = false;
   bool verbose = false;
   bool quiet = false;
@@ -43,6 +44,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args);
 const char* CommandName(Command command) noexcept;
 
 inline constexpr const char* kEncryptedSuffix = "~nrv";
+
+// The name that stands for standard input as IN and standard output as OUT.
+inline constexpr const char* kStandardStream = "-";
 
 // The out name a file command uses without -o: IN + "~nrv" for encryption, IN without its
 // "~nrv" for decryption. Nothing when decryption's IN does not end in "~nrv" (or is just it).

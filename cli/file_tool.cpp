@@ -14,10 +14,13 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "cli/interrupt.h"
+#include "cli/messages.h"
 #include "cli/passphrase_input.h"
 #include "cli/progress_bar.h"
 #include "cli/run.h"
 #include "cli/shared_progress.h"
+#include "cli/tree_names.h"
+#include "cli/tree_walk.h"
 #include "crypto/cipher_list.h"
 
 namespace norvane::cli {
@@ -30,12 +33,12 @@ struct FileJob {
   std::string prefix;  // put before its messages: "IN: " when there are several files
 };
 
-std::string ExistsMessage(const std::string& out) {
-  return "'" + out + "' exists; use --force to replace it";
-}
-
+// True when writing OUT would replace a file: a regular one, or a link that leads nowhere.
+// A FIFO or a device is written in place and a folder refused when the command opens it, so
+// neither needs --force.
 bool Exists(const std::string& path) {
   struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   return ::lstat(path.c_str(), &status) == 0;
 }
 
@@ -133,21 +136,29 @@ int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
         encrypt ? EncryptFileCommand(job.in, job.out, passphrase, algorithms, options)
                 : DecryptFileCommand(job.in, job.out, passphrase, algorithms, options);
     const int status = StatusOf(outcome);
-    if (status != kExitSuccess || verbose) Report(job.prefix + outcome.message);
+    if (status != kExitSuccess) Report(DescribeOutcome(outcome, job.in, job.out));
+    if (status == kExitSuccess && verbose) Report(job.prefix + outcome.message);
     return status;
   } catch (const OutputExists&) {
     // Another program made OUT while this one worked: it stays, as the early check promised.
     Report(job.prefix + ExistsMessage(job.out));
     return kExitUsage;
-  } catch (const std::exception& error) {
+  } catch (const OperationCancelled& error) {
     Report(job.prefix + error.what());
+    return CancelledStatus();
+  } catch (const std::exception& error) {
+    Report(DescribeError(error, job.in, job.out));
     return kExitFailure;
   }
 }
 
-// 0 when every file succeeded; 3 when every failure was an incorrect passphrase; 1 otherwise.
+// 0 when every file succeeded; 3 when every failure was an incorrect passphrase; an
+// interruption's own status once one came; 1 otherwise.
 int CombinedStatus(const std::vector<int>& statuses) {
   int combined = kExitSuccess;
+  for (const int status : statuses) {
+    if (status > kExitCancelledBase) return status;
+  }
   for (const int status : statuses) {
     if (status == kExitSuccess) continue;
     if (combined != kExitSuccess && combined != status) return kExitFailure;
@@ -156,13 +167,15 @@ int CombinedStatus(const std::vector<int>& statuses) {
   return combined;
 }
 
-}  // namespace
-
-int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
+// Every planned job run, as many at once as there are threads; each one's exit status, or
+// nothing when the plan was refused (a usage error, reported).
+std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
+                                        const AlgorithmList& algorithms) {
   const bool encrypt = arguments.command == Command::EncryptFile;
   const std::optional<std::vector<FileJob>> planned = PlanJobs(arguments);
-  if (!planned) return kExitUsage;
+  if (!planned) return std::nullopt;
   const std::vector<FileJob>& jobs = *planned;
+  if (jobs.empty()) return std::vector<int>{};
 
   InterruptFlag interrupt;
   const Secret passphrase = ObtainPassphrase(arguments, encrypt);
@@ -197,7 +210,47 @@ int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     work();
   }
   bar.Finish();
-  return CombinedStatus(statuses);
+  return statuses;
+}
+
+// -r: every folder among the INs stands for the files below it that the command takes; the
+// files then go as several INs do, and a summary line closes the run.
+int RunRecursively(const Arguments& arguments, const AlgorithmList& algorithms) {
+  Arguments expanded = arguments;
+  expanded.inputs.clear();
+  std::size_t walkFailures = 0;
+  for (const std::string& in : arguments.inputs) {
+    struct stat status {};
+    if (::lstat(in.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+      expanded.inputs.push_back(in);  // the file command says what is wrong with it
+      continue;
+    }
+    WalkResult walk = WalkFolder(in, arguments.command);
+    for (const std::string& failure : walk.failures) Report(failure);
+    walkFailures += walk.failures.size();
+    for (std::string& file : walk.files) expanded.inputs.push_back(std::move(file));
+  }
+  const std::optional<std::vector<int>> statuses = RunJobs(expanded, algorithms);
+  if (!statuses) return kExitUsage;
+  std::vector<int> all = *statuses;
+  all.insert(all.end(), walkFailures, kExitFailure);
+  const auto succeeded = static_cast<std::size_t>(std::ranges::count(*statuses, kExitSuccess));
+  Report(RecursionSummary(arguments.command, succeeded, all.size() - succeeded));
+  return CombinedStatus(all);
+}
+
+}  // namespace
+
+int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
+  if (IsStreamCommand(arguments)) return RunStreamCommand(arguments, algorithms);
+  if (arguments.command == Command::EncryptFile && arguments.out &&
+      IsTerminalPath(*arguments.out)) {
+    Report(TerminalRefusal(*arguments.out));
+    return kExitUsage;
+  }
+  if (arguments.recursive) return RunRecursively(arguments, algorithms);
+  const std::optional<std::vector<int>> statuses = RunJobs(arguments, algorithms);
+  return statuses ? CombinedStatus(*statuses) : kExitUsage;
 }
 
 }  // namespace norvane::cli

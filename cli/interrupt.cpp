@@ -10,13 +10,14 @@ namespace norvane::cli {
 namespace {
 
 // Atomic rather than volatile: the commands of several files read it from their own threads.
-std::atomic<bool> raised = false;
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// The signal number, 0 while none has come.
+std::atomic<int> raised = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 struct sigaction previousInt;
 struct sigaction previousTerm;
 
-extern "C" void RaiseFlag(int) {
-  raised = true;
+extern "C" void RaiseFlag(int signal) {
+  raised = signal;
 }
 
 // Signals whose default action ends the process, SIGINT and SIGTERM aside. SIGKILL cannot be
@@ -38,7 +39,7 @@ extern "C" void RestoreTerminalAndEnd(int signal) {
 }  // namespace
 
 InterruptFlag::InterruptFlag() {
-  raised = false;
+  raised = 0;
   struct sigaction action {};
   action.sa_handler = RaiseFlag;
   sigemptyset(&action.sa_mask);
@@ -54,6 +55,10 @@ InterruptFlag::~InterruptFlag() {
 }
 
 bool InterruptFlag::Raised() noexcept {
+  return raised != 0;
+}
+
+int InterruptFlag::Signal() noexcept {
   return raised;
 }
 

@@ -15,6 +15,8 @@ class InterruptFlag {
   InterruptFlag& operator=(const InterruptFlag&) = delete;
 
   static bool Raised() noexcept;
+  // The signal that raised the flag (SIGINT or SIGTERM), 0 while none has.
+  static int Signal() noexcept;
 };
 
 // While one exists, every other signal that ends the program (SIGHUP, SIGQUIT, SIGPIPE, a

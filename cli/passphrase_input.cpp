@@ -14,6 +14,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
 #include "cli/interrupt.h"
+#include "cli/messages.h"
 
 namespace norvane::cli {
 
@@ -159,6 +160,20 @@ Secret ReadFirstLine(int fd) {
   return Secret(std::move(line));
 }
 
+namespace {
+
+// A read that fails names where the passphrase was to come from and the system's reason.
+Secret ReadNamedFirstLine(int fd, const std::string& name) {
+  try {
+    return ReadFirstLine(fd);
+  } catch (const InOutError& error) {
+    if (error.SystemErrorNumber() == 0) throw;
+    throw Exception(name + ": " + SystemReason(error.SystemErrorNumber()));
+  }
+}
+
+}  // namespace
+
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
   Secret text;
   switch (arguments.passphraseSource) {
@@ -166,13 +181,15 @@ Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
       text = AskTerminal(confirm);
       break;
     case PassphraseSource::File: {
+      const std::string name = "--passphrase-file " + arguments.passphraseFile;
       FileDescriptor file(::open(arguments.passphraseFile.c_str(), O_RDONLY | O_CLOEXEC));
-      if (!file.IsOpen()) throw Exception("Cannot open file " + arguments.passphraseFile);
-      text = ReadFirstLine(file.Get());
+      if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
+      text = ReadNamedFirstLine(file.Get(), name);
       break;
     }
     case PassphraseSource::Descriptor:
-      text = ReadFirstLine(arguments.passphraseFd);
+      text = ReadNamedFirstLine(arguments.passphraseFd,
+                                "--passphrase-fd " + std::to_string(arguments.passphraseFd));
       break;
   }
   return Secret(PassphraseUtf8ToBytes(text.Value()));

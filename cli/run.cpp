@@ -4,7 +4,9 @@
 
 #include <exception>
 
+#include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
+#include "cli/messages.h"
 #include "cli/usage.h"
 #include "crypto/cipher_list.h"
 
@@ -90,6 +92,9 @@ int Run(const std::vector<std::string>& args) {
       return kExitSuccess;
     }
     return RunCommand(arguments);
+  } catch (const OperationCancelled& error) {
+    Report(error.what());
+    return CancelledStatus();
   } catch (const std::exception& error) {
     Report(error.what());
     return kExitFailure;

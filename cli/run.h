@@ -14,6 +14,7 @@ enum ExitStatus : int {
   kExitFailure = 1,
   kExitUsage = 2,  // also an existing OUT without --force
   kExitIncorrectPassphrase = 3,
+  kExitCancelledBase = 128,  // + the signal that interrupted: 130 for SIGINT, 143 for SIGTERM
 };
 
 // The whole tool: the arguments after the program name in, the exit status out.
@@ -27,6 +28,12 @@ void Report(const std::string& message);
 std::string EscapeControls(std::string_view text);
 
 int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms);
+// The file commands with '-' as IN or OUT: standard input and output, written in place.
+bool IsStreamCommand(const Arguments& arguments);
+int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms);
+// A container is never written to a terminal: whether path is one, and the refusal to give.
+bool IsTerminalPath(const std::string& path);
+std::string TerminalRefusal(const std::string& path);
 int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms);
 
 }  // namespace norvane::cli

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include "app/commands/charset.h"
+#include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
 #include "app/commands/text_commands.h"
 #include "app/commands/text_files.h"
+#include "cli/messages.h"
 #include "cli/passphrase_input.h"
 #include "cli/run.h"
 
@@ -20,6 +22,16 @@ void WriteLines(const TextLines& lines, bool asDisplayText) {
   WriteLinesInPieces(asDisplayText ? BytesToDisplayUtf8Lines(lines) : lines, "\n", toStdout);
 }
 
+// A FILE that cannot be opened says why, as the system puts it.
+TextLines LoadNamedFile(const std::string& name) {
+  try {
+    return LoadTextFile(name);
+  } catch (const Exception&) {
+    if (InputFile probe; !probe.Open(name)) throw Exception(ProbeOpenFailure(name, false));
+    throw;
+  }
+}
+
 }  // namespace
 
 int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
@@ -27,28 +39,35 @@ int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
   TNrv_blockcipher& cipher = algorithms.SelectedCipher();
   const Secret passphrase = ObtainPassphrase(arguments, encrypt);
   const bool fromStdin = arguments.inputs.empty() || arguments.inputs.front() == "-";
-  TextLines lines =
-      fromStdin ? ReadTextLines(STDIN_FILENO) : LoadTextFile(arguments.inputs.front());
-  // Every line is converted before any is encrypted, so a refused character stops the command
-  // with nothing written.
-  if (!arguments.raw) lines = DisplayUtf8LinesToBytes(lines);
-
-  TextLines output;
-  const bool showAsText = !encrypt && !arguments.raw;
+  const std::string label = fromStdin ? kStandardInputLabel : arguments.inputs.front();
   try {
-    if (encrypt) {
-      EncryptLines(lines, passphrase.Value(), cipher, output);
-    } else {
-      ParallelTuning tuning = kTextParallelTuning;
-      tuning.threads = arguments.threads;
-      DecryptLinesTuned(lines, passphrase.Value(), cipher, output, tuning);
+    TextLines lines = fromStdin ? ReadTextLines(STDIN_FILENO) : LoadNamedFile(label);
+    // Every line is converted before any is encrypted, so a refused character stops the
+    // command with nothing written.
+    if (!arguments.raw) lines = DisplayUtf8LinesToBytes(lines);
+
+    TextLines output;
+    const bool showAsText = !encrypt && !arguments.raw;
+    try {
+      if (encrypt) {
+        EncryptLines(lines, passphrase.Value(), cipher, output);
+      } else {
+        ParallelTuning tuning = kTextParallelTuning;
+        tuning.threads = arguments.threads;
+        DecryptLinesTuned(lines, passphrase.Value(), cipher, output, tuning);
+      }
+    } catch (...) {
+      // The lines decrypted before a malformed one are still the user's.
+      WriteLines(output, showAsText);
+      throw;
     }
-  } catch (...) {
-    // The lines decrypted before a malformed one are still the user's.
     WriteLines(output, showAsText);
+  } catch (const OperationCancelled&) {
     throw;
+  } catch (const std::exception& error) {
+    Report(DescribeError(error, label, kStandardOutputLabel));
+    return kExitFailure;
   }
-  WriteLines(output, showAsText);
   return kExitSuccess;
 }
 

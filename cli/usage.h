@@ -15,5 +15,7 @@ std::string TryHelpText();
 // --help of the tool (Command::None) or of one command.
 std::string HelpText(Command command);
 std::string VersionText();
+// "norvane-cli encrypt-file [OPTION]... IN..."
+std::string Synopsis(const CommandRow& command);
 
 }  // namespace norvane::cli

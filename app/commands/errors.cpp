@@ -5,6 +5,12 @@
 
 namespace norvane {
 
+InOutError InOutError::FromOutputSystemError(int errorNumber) {
+  InOutError error = FromSystemError(errorNumber);
+  error.onOutput_ = true;
+  return error;
+}
+
 InOutError InOutError::FromSystemError(int errorNumber) {
   switch (errorNumber) {
     case ENOENT:

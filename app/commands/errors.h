@@ -19,8 +19,14 @@ class InOutError : public Exception {
   // A write that transferred fewer bytes than asked.
   static InOutError DiskFull();
 
+  // The same, met while creating or naming a command's result rather than reading its input.
+  static InOutError FromOutputSystemError(int errorNumber);
+
   // errno for FromSystemError, 0 for the other two.
   int SystemErrorNumber() const noexcept { return systemErrorNumber_; }
+  // True when the error was met on the result's side: a program naming the file concerned
+  // names the output for it.
+  bool OnOutput() const noexcept { return onOutput_; }
   // The system's own words for that number ("Too many open files"), empty for 0: what a
   // program can add to the message when it has room to name the reason.
   std::string SystemReason() const;
@@ -29,6 +35,7 @@ class InOutError : public Exception {
   InOutError(std::string message, int systemErrorNumber)
       : Exception(std::move(message)), systemErrorNumber_(systemErrorNumber) {}
   int systemErrorNumber_;
+  bool onOutput_ = false;
 };
 
 // An index into a list that has no such item: "List index out of bounds (<index>)".

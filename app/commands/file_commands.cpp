@@ -1,25 +1,21 @@
 #include "app/commands/file_commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
 #include "app/commands/chunk_pipeline.h"
 #include "app/commands/cipher_guard.h"
+#include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/parallel_decryption.h"
 #include "app/commands/posix_file.h"
-#include "crypto/sha1.h"
 
 namespace norvane {
 
 namespace {
-
-enum class Direction { Encrypt, Decrypt };
-
-constexpr std::size_t kKeyBlockBytes = 32;
-constexpr std::int32_t kChunkBytes = 8192;
 
 FileCommandOutcome Outcome(FileCommandResult result) {
   FileCommandOutcome outcome;
@@ -42,60 +38,12 @@ FileCommandOutcome Outcome(FileCommandResult result) {
   return outcome;
 }
 
-// Ciphers that take 256 bits or more are keyed with the whole 32-byte key block, the others
-// with as much of it as they take.
-std::int32_t ContainerKeySize(const TNrv_blockcipher& cipher) {
-  return cipher.MaxKeySize() > 255 ? 256 : cipher.MaxKeySize();
-}
-
-// The key block: the SHA-1 digest of the passphrase followed by twelve 0xFF bytes.
-void FillKeyBlock(std::string_view passphrase, std::uint8_t* keyBlock) {
-  SecureFill(keyBlock, kKeyBlockBytes, 0xFF);
-  TNrv_sha1 hash;
-  hash.Init();
-  hash.UpdateString(passphrase);
-  hash.Final(keyBlock);
-}
-
-// Every byte compared, whatever the first difference, so the time taken says nothing about
-// where it is.
-bool EqualBlocks(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) noexcept {
-  std::uint8_t difference = 0;
-  for (std::size_t i = 0; i < size; ++i) difference |= static_cast<std::uint8_t>(a[i] ^ b[i]);
-  return difference == 0;
-}
-
-class ProgressReport {
- public:
-  ProgressReport(const ProgressCallback& callback, std::uint64_t total)
-      : callback_(callback), total_(total) {}
-
-  void Advance(std::uint64_t bytes) {
-    done_ += bytes;
-    if (callback_ && !callback_(done_, total_)) throw OperationCancelled();
-  }
-
- private:
-  const ProgressCallback& callback_;
-  std::uint64_t total_;
-  std::uint64_t done_ = 0;
-};
-
-// One buffer of 8192 bytes through the cipher in place: what small bodies get.
-void TransformSerially(Direction direction, TNrv_blockcipher& cipher, InputFile& input,
-                       OutputFile& output, ProgressReport& progress) {
-  ScrubbedBuffer<kChunkBytes> buffer;
-  for (;;) {
-    const auto got = static_cast<std::int32_t>(ReadFully(input.Fd(), buffer.data(), kChunkBytes));
-    if (direction == Direction::Encrypt) {
-      cipher.EncryptCBC(buffer.data(), buffer.data(), got);
-    } else {
-      cipher.DecryptCBC(buffer.data(), buffer.data(), got);
-    }
-    output.Write(buffer.data(), static_cast<std::size_t>(got));
-    progress.Advance(static_cast<std::uint64_t>(got));
-    if (got < kChunkBytes) break;
-  }
+// Read at once after the failed open, before anything else can change errno.
+FileCommandOutcome OpenFailure(FileCommandResult result) {
+  const int systemError = errno;
+  FileCommandOutcome outcome = Outcome(result);
+  outcome.systemError = systemError;
+  return outcome;
 }
 
 // Large bodies: reading and writing overlap the cipher, and decryption, which needs no earlier
@@ -146,7 +94,10 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   const std::string inPath = ResolveAgainst(options.baseFolder, std::string(inName));
   const std::string outPath = ResolveAgainst(options.baseFolder, std::string(outName));
   InputFile input;
-  if (!input.Open(inPath, options.regularInOnly)) return Outcome(FileCommandResult::CannotOpenIn);
+  errno = 0;
+  if (!input.Open(inPath, options.regularInOnly)) {
+    return OpenFailure(FileCommandResult::CannotOpenIn);
+  }
   // Different texts can still name one file (./x, a link); writing it would destroy the
   // input while it is being read.
   if (NamesSameFile(outPath, input.Status())) return Outcome(FileCommandResult::EqualNames);
@@ -155,16 +106,14 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
                                                               : OutputFile::Existing::Refuse);
   // A 0600 container decrypts to a 0600 plaintext; a pipe's bits say nothing about the data.
   if (S_ISREG(input.Status().st_mode)) output.SetNewFileMode(input.Status().st_mode);
-  if (!output.Open(outPath)) return Outcome(FileCommandResult::CannotOpenOut);
+  errno = 0;
+  if (!output.Open(outPath)) return OpenFailure(FileCommandResult::CannotOpenOut);
 
   // The key block stays until the end: threads that decrypt key their own components with it.
   ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
-  FillKeyBlock(passphrase, keyBlock.data());
   TNrv_blockcipher& cipher = algorithms.SelectedCipher();
   WipeOnExit wipe(cipher);
-  cipher.Init(keyBlock.data(), ContainerKeySize(cipher));
-  cipher.EncryptCBC(keyBlock.data(), checkBlock.data(), kKeyBlockBytes);
-  cipher.Reset();
+  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
 
   ProgressReport progress(options.progress, input.KnownSize());
   if (direction == Direction::Encrypt) {
@@ -189,7 +138,10 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
     TransformOverlapped(direction, cipher, keyBlock.data(), body, input, output, progress,
                         options.parallel);
   } else {
-    TransformSerially(direction, cipher, input, output, progress);
+    TransformSerially(
+        direction, cipher, input.Fd(),
+        [&output](const std::uint8_t* data, std::size_t bytes) { output.Write(data, bytes); },
+        progress);
   }
   cipher.Wipe();
   input.Close();

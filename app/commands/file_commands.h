@@ -30,6 +30,9 @@ struct FileCommandOutcome {
   std::string message;
   FocusTarget focus = FocusTarget::None;
   bool selectOutText = false;  // only for EqualNames: select the whole out name after focusing
+  // For CannotOpenIn and CannotOpenOut: the errno of the failed open, or 0 when the open
+  // refused the file without a system error (a folder).
+  int systemError = 0;
 };
 
 // The message text of a result, exactly as shown to the user.

@@ -49,7 +49,7 @@ std::string PathOf(int fd) {
 // A shortage of the process, not a property of the file: said as what it is.
 void ThrowIfOutOfDescriptors() {
   if (errno == EMFILE || errno == ENFILE || errno == ENOMEM) {
-    throw InOutError::FromSystemError(errno);
+    throw InOutError::FromOutputSystemError(errno);
   }
 }
 
@@ -72,17 +72,23 @@ bool OutputFile::Open(const std::string& path) {
     if (errno != ENOENT) return false;
     return OpenReplacement(path, nullptr);
   }
-  if (existing_ == Existing::Refuse) throw OutputExists();
   // The kernel walks the path, so a link it would not let this user follow is refused here
   // as it would be for any other program; nothing is opened for writing yet.
   FileDescriptor found(::open(path.c_str(), O_PATH | O_CLOEXEC));
   if (!found.IsOpen()) {
     ThrowIfOutOfDescriptors();
     // A dangling link is itself replaced: writing through it could create a file anywhere.
-    return errno == ENOENT && S_ISLNK(entry.st_mode) && OpenReplacement(path, nullptr);
+    if (errno != ENOENT || !S_ISLNK(entry.st_mode)) return false;
+    if (existing_ == Existing::Refuse) throw OutputExists();
+    return OpenReplacement(path, nullptr);
   }
   struct stat status {};
-  if (::fstat(found.Get(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  if (::fstat(found.Get(), &status) != 0) return false;
+  if (S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  // A FIFO or a device is written in place: there is nothing there to replace.
   if (!S_ISREG(status.st_mode)) {
     direct_ = true;
     constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
@@ -92,6 +98,7 @@ bool OutputFile::Open(const std::string& path) {
     if (!fd_.IsOpen()) ThrowIfOutOfDescriptors();
     return fd_.IsOpen();
   }
+  if (existing_ == Existing::Refuse) throw OutputExists();
   if (::faccessat(AT_FDCWD, ProcPath(found.Get()).c_str(), W_OK, AT_EACCESS) != 0 &&
       (errno != ENOENT || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
     return false;

@@ -52,6 +52,19 @@ TEST(Arguments, WellFormedCommandLines) {
   EXPECT_EQ(r.arguments.threads, 4u);
   EXPECT_EQ(r.arguments.inputs, (std::vector<std::string>{"a~nrv", "b~nrv", "c~nrv"}));
 
+  r = Parse({"encrypt-file", "-qfrv", "--verbose", "-", "--", "-"});
+  EXPECT_EQ(r.error, "unknown option '-v'");
+  r = Parse({"decrypt-file", "-rq", "-q", "--verbose", "--verbose", "dir", "-o-"});
+  EXPECT_EQ(r.error,
+            "option '--out' does not go with '--recursive'; each file goes to its default OUT");
+  r = Parse({"decrypt-file", "-rq", "-q", "--verbose", "--verbose", "dir", "./-"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_TRUE(r.arguments.recursive && r.arguments.quiet && r.arguments.verbose);
+  r = Parse({"decrypt-file", "-o-", "-"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.arguments.out, "-");
+  EXPECT_EQ(r.arguments.inputs, std::vector<std::string>{"-"});
+
   r = Parse({"decrypt-file", "--help"});  // help needs no IN
   ASSERT_TRUE(r.Ok());
   EXPECT_TRUE(r.arguments.help);
@@ -92,6 +105,18 @@ TEST(Arguments, MalformedCommandLinesAreRefused) {
       {{"decrypt-text", "-f"}, "option '--force' does not apply to 'decrypt-text'"},
       {{"ciphers", "-c", "Gost"}, "option '--cipher' does not apply to 'ciphers'"},
       {{"ciphers", "x"}, "unexpected argument 'x'"},
+      // A second value for a single-valued option; flags may repeat.
+      {{"encrypt-file", "-o", "x", "-o", "y", "a"}, "option '--out' is given more than once"},
+      {{"encrypt-file", "-cGost", "--cipher=IDEA", "a"},
+       "option '--cipher' is given more than once"},
+      {{"decrypt-text", "--threads=2", "--threads", "2"},
+       "option '--threads' is given more than once"},
+      {{"encrypt-text", "-r"}, "option '--recursive' does not apply to 'encrypt-text'"},
+      // Standard input is one stream: never one of several INs, never a folder.
+      {{"encrypt-file", "a", "-"}, "'-' (standard input) must be the only IN"},
+      {{"encrypt-file", "-r", "-"}, "'-' (standard input) is not a folder"},
+      {{"encrypt-file", "-r", "-o", "x", "dir"},
+       "option '--out' does not go with '--recursive'; each file goes to its default OUT"},
   };
   for (const auto& [args, error] : cases) {
     EXPECT_EQ(Parse(args).error, error) << testing::PrintToString(args);

@@ -20,6 +20,8 @@ struct CliRun {
   std::string folder;                  // working folder of the tool
   std::string stdinText;               // what standard input holds
   std::optional<std::string> fd3Text;  // if set, descriptor 3 reads this
+  int openFiles = 0;                   // if set, the limit on the tool's open descriptors
+  bool stdoutTerminal = false;         // standard output a pseudo-terminal; out reads it back
 };
 
 // Runs the built norvane-cli without a controlling terminal and waits for it.

@@ -92,20 +92,20 @@ TEST_P(CliTool, ExitStatusAndMessages) {
       {{"encrypt-file", c, pw, "-o", "sealed-again", "data"}, 0, ""},
       {{"decrypt-file", c, "--passphrase-file=wrong-pw", "-o", "out", "data~nrv"},
        3,
-       "norvane-cli: Incorrect passphrase\n"},
+       "norvane-cli: data~nrv: Incorrect passphrase\n"},
       {{"decrypt-file", c, pw, "-o", "out", "short~nrv"},
        1,
-       "norvane-cli: Read beyond end of file\n"},
-      {{"encrypt-file", c, pw, "missing"}, 1, "norvane-cli: Unable to open the in file\n"},
+       "norvane-cli: short~nrv: not a container (shorter than its 32-byte check block)\n"},
+      {{"encrypt-file", c, pw, "missing"}, 1, "norvane-cli: missing: No such file or directory\n"},
       {{"encrypt-file", c, pw, "-f", "-o", "data", "data"},
        1,
-       "norvane-cli: The out filename must be different from the in filename\n"},
+       "norvane-cli: data: The out filename must be different from the in filename\n"},
       {{"encrypt-file", c, "--passphrase-file=bad-pw", "-o", "new", "data"},
        1,
        "norvane-cli: Character 2 of the passphrase is not in the Windows-1252 character set\n"},
       {{"encrypt-file", c, "--passphrase-file=nothing", "-o", "new", "data"},
        1,
-       "norvane-cli: Cannot open file nothing\n"},
+       "norvane-cli: --passphrase-file nothing: No such file or directory\n"},
       // No terminal to ask on, and no option to read it from.
       {{"encrypt-file", c, "-o", "new", "data"},
        1,
@@ -169,7 +169,7 @@ TEST_P(CliTool, SeveralFilesGoEachToItsDefaultOut) {
   const std::string pw = "--passphrase-file=pw", c = "--cipher=" + CipherOption();
   auto r = Tool({"encrypt-file", c, pw, "--threads", "3", "data", "missing", "big", "empty"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "norvane-cli: missing: Unable to open the in file\n");
+  EXPECT_EQ(r.err, "norvane-cli: missing: No such file or directory\n");
   for (const std::string name : {"data", "big", "empty"}) {
     ASSERT_EQ(EncryptFileCommand(name, name + ".lib", passphrase_, algorithms_, InFolder()).result,
               FileCommandResult::Encrypted);
@@ -198,7 +198,7 @@ TEST_P(CliTool, SeveralFilesGoEachToItsDefaultOut) {
   r = Tool({"decrypt-file", c, pw, "-f", "other~nrv", "data~nrv", "gone~nrv"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(ErrLines(r.err),
-            (std::multiset<std::string>{"norvane-cli: gone~nrv: Unable to open the in file",
+            (std::multiset<std::string>{"norvane-cli: gone~nrv: No such file or directory",
                                         "norvane-cli: other~nrv: Incorrect passphrase"}));
   EXPECT_EQ(folder_.Entries(), before);
 
@@ -256,9 +256,10 @@ TEST_P(CliTool, TextFailuresKeepStdoutForData) {
                 "fine\nnot \xE4\xB8\xAD fine\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "norvane-cli: Line 2: the character \"\xE4\xB8\xAD\" (U+4E2D) is not in the "
-            "Windows-1252 character set\n");
+  EXPECT_EQ(
+      r.err,
+      "norvane-cli: standard input: Line 2: the character \"\xE4\xB8\xAD\" (U+4E2D) is not in the "
+      "Windows-1252 character set\n");
 
   r = Tool({"encrypt-text", "-c", CipherOption(), "--passphrase-file", "pw"}, "one\ntwo\n");
   ASSERT_EQ(r.status, 0);
@@ -267,40 +268,182 @@ TEST_P(CliTool, TextFailuresKeepStdoutForData) {
            good + "abcde\nxyz=\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "one\ntwo\n");
-  EXPECT_EQ(r.err, "norvane-cli: Base64: Incorrect string format\n");
+  EXPECT_EQ(r.err, "norvane-cli: standard input: Base64: Incorrect string format\n");
 }
 
-TEST_P(CliTool, InterruptCancelsAndLeavesNothing) {
-  // The input is a pipe the test feeds, so the tool is surely mid-file when the signal comes.
+TEST_P(CliTool, StreamsGiveTheBytesOfTheFileCommands) {
+  WriteFile(folder_ / "wrong-pw", "not it\n");
+  const std::string pw = "--passphrase-file=pw", c = "--cipher=" + CipherOption();
+  // Around the block and chunk boundaries, where the final piece and the last read meet.
+  for (const std::size_t size : {0, 1, 7, 15, 8192, 8193, 8192 * 3 + 9, 100000}) {
+    SCOPED_TRACE(size);
+    const std::string plain = RandomBytes(size, static_cast<unsigned>(size));
+    WriteFile(folder_ / "plain", plain);
+    ASSERT_EQ(EncryptFileCommand("plain", "lib~nrv", passphrase_, algorithms_, InFolder()).result,
+              FileCommandResult::Encrypted);
+    const std::string sealed = ReadFile(folder_ / "lib~nrv");
+
+    auto r = Tool({"encrypt-file", c, pw, "-"}, plain);  // no -o: standard output
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == sealed);
+    r = Tool({"encrypt-file", c, pw, "-o", "-", "plain"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == sealed);
+    r = Tool({"decrypt-file", c, pw, "-"}, sealed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == plain);
+    // From standard input into a named OUT, which appears whole or not at all.
+    r = Tool({"decrypt-file", c, pw, "-f", "-o", "back", "-"}, sealed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ReadFile(folder_ / "back") == plain);
+
+    // The check block is read and refused before a byte of plaintext goes out.
+    r = Tool({"decrypt-file", c, "--passphrase-file=wrong-pw", "-"}, sealed);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "norvane-cli: standard input: Incorrect passphrase\n");
+  }
+  EXPECT_FALSE(FileExists(folder_ / "-"));
+
+  // A file named '-' is reached as ./-, and only so.
+  WriteFile(folder_ / "-", "dash");
+  auto r = Tool({"encrypt-file", c, pw, "./-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Tool({"decrypt-file", c, pw, "-o", "-", "./-~nrv"});
+  EXPECT_EQ(r.out, "dash");
+  // Nothing to replace in a FIFO or a device: written in place, no --force.
+  r = Tool({"encrypt-file", c, pw, "-o", "/dev/null", "data"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string fifo = folder_ / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadFile(fifo); });
+  r = Tool({"encrypt-file", c, pw, "-o", "pipe", "data"});
+  reader.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(EncryptFileCommand("data", "data.lib", passphrase_, algorithms_, InFolder()).result,
+            FileCommandResult::Encrypted);
+  EXPECT_TRUE(received == ReadFile(folder_ / "data.lib"));
+}
+
+TEST_P(CliTool, APipeThatDeliversInPiecesGivesTheContainerOfTheWhole) {
+  // Reads from a pipe return what has arrived: here a piece that ends inside a block, then
+  // the rest. Only the end of the input may fall to the final-piece rule.
+  const std::string plain = RandomBytes(3000 + 8192 + 11, 21);
+  WriteFile(folder_ / "plain", plain);
+  ASSERT_EQ(EncryptFileCommand("plain", "lib~nrv", passphrase_, algorithms_, InFolder()).result,
+            FileCommandResult::Encrypted);
   const std::string fifo = folder_ / "feed";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int feed = ::open(fifo.c_str(), O_RDWR);
   ASSERT_GE(feed, 0);
-  const auto before = folder_.Entries();
   const std::string prefix = folder_.Path() + ".run";
   const pid_t child = StartCli(
-      {{"encrypt-file", "-c", CipherOption(), "--passphrase-file", "pw", "-o", "out", "feed"},
+      {{"encrypt-file", "-c", CipherOption(), "--passphrase-file", "pw", "-o", "-", "feed"},
        folder_.Path(),
        "",
        std::nullopt},
       prefix);
-  const std::string chunk(8192, 'x');
-  ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
-  // Once the pipe is empty the tool has taken the first chunk: it is inside the command, with
-  // its interrupt handling in place. A tool that never gets there, or never stops, fails the
-  // test within its own deadline rather than the suite's.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (int pending = 1; pending > 0 && std::chrono::steady_clock::now() < deadline;) {
+  ASSERT_EQ(::write(feed, plain.data(), 3000), 3000);
+  for (int pending = 1; pending > 0;) {  // until the tool has taken the first piece
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
   }
-  ::kill(child, SIGINT);
-  ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
+  const auto rest = static_cast<ssize_t>(plain.size() - 3000);
+  ASSERT_EQ(::write(feed, plain.data() + 3000, static_cast<std::size_t>(rest)), rest);
   ::close(feed);
-  const CliResult r = FinishCli(child, prefix, std::chrono::seconds(20));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
-  EXPECT_EQ(folder_.Entries(), before);
+  const CliResult r = FinishCli(child, prefix);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == ReadFile(folder_ / "lib~nrv"));
+}
+
+TEST_P(CliTool, NoContainerOnATerminalAndPlaintextOnlyWhenAsked) {
+  const std::string pw = "--passphrase-file=pw", c = "--cipher=" + CipherOption();
+  // Small enough for the terminal to hold until the test reads it.
+  WriteFile(folder_ / "short", "hello");
+  ASSERT_EQ(EncryptFileCommand("short", "short~nrv", passphrase_, algorithms_, InFolder()).result,
+            FileCommandResult::Encrypted);
+  const std::string sealed = ReadFile(folder_ / "short~nrv");
+  struct Case {
+    std::vector<std::string> args;
+    std::string stdinText;
+    int status;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"encrypt-file", c, pw, "-"}, "hello", 2, ""},
+      {{"encrypt-file", c, pw, "-o", "-", "short"}, "", 2, ""},
+      {{"decrypt-file", c, pw, "-"}, sealed, 2, ""},
+      {{"decrypt-file", c, pw, "-o", "-", "-"}, sealed, 0, "hello"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::PrintToString(k.args));
+    CliRun run{k.args, folder_.Path(), k.stdinText, std::nullopt};
+    run.stdoutTerminal = true;
+    const CliResult r = RunCli(run);
+    EXPECT_EQ(r.status, k.status) << r.err;
+    EXPECT_TRUE(r.out == k.out) << r.out.size();
+  }
+}
+
+TEST(CliStreams, TarThroughStandardInputAndOutputAndBack) {
+  TempFolder folder;
+  WriteFile(folder / "pw", "tar pass\n");
+  ::mkdir((folder / "tree").c_str(), 0755);
+  ::mkdir((folder / "tree/sub").c_str(), 0755);
+  WriteFile(folder / "tree/sub/big", RandomBytes(300001, 3));
+  WriteFile(folder / "tree/.hidden", "h");
+  // Through pipes, which deliver the bytes in pieces of their own size (tar writes 10240-byte
+  // records): the container must not depend on them.
+  const std::string cli = NORVANE_CLI_PATH;
+  const std::string script =
+      "cd '" + folder.Path() + "' && mkdir out && tar cf - tree | tee plain.tar | " + cli +
+      " encrypt-file -q --passphrase-file pw - > tree.tar~nrv && " + cli +
+      " encrypt-file -q --passphrase-file pw plain.tar && cat tree.tar~nrv | " + cli +
+      " decrypt-file -q --passphrase-file pw - | tee back.tar | tar xf - -C out";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_TRUE(ReadFile(folder / "tree.tar~nrv") == ReadFile(folder / "plain.tar~nrv"));
+  EXPECT_TRUE(ReadFile(folder / "back.tar") == ReadFile(folder / "plain.tar"));
+  EXPECT_TRUE(ReadFile(folder / "out/tree/sub/big") == ReadFile(folder / "tree/sub/big"));
+  EXPECT_EQ(ReadFile(folder / "out/tree/.hidden"), "h");
+}
+
+TEST_P(CliTool, InterruptCancelsAndLeavesNothing) {
+  // The exit status is 128 + the signal, as a shell reports a process the signal ended.
+  for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE(signal);
+    // The input is a pipe the test feeds, so the tool is surely mid-file when the signal comes.
+    const std::string fifo = folder_ / "feed";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int feed = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(feed, 0);
+    const auto before = folder_.Entries();
+    const std::string prefix = folder_.Path() + ".run";
+    const pid_t child = StartCli(
+        {{"encrypt-file", "-c", CipherOption(), "--passphrase-file", "pw", "-o", "out", "feed"},
+         folder_.Path(),
+         "",
+         std::nullopt},
+        prefix);
+    const std::string chunk(8192, 'x');
+    ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
+    // Once the pipe is empty the tool has taken the first chunk: it is inside the command,
+    // with its interrupt handling in place. A tool that never gets there, or never stops,
+    // fails the test within its own deadline rather than the suite's.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int pending = 1; pending > 0 && std::chrono::steady_clock::now() < deadline;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
+    }
+    ::kill(child, signal);
+    ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
+    ::close(feed);
+    const CliResult r = FinishCli(child, prefix, std::chrono::seconds(20));
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
+    EXPECT_EQ(folder_.Entries(), before);
+    ::unlink(fifo.c_str());
+  }
 }
 
 TEST(CliInformation, HelpVersionAndCipherList) {
@@ -312,7 +455,6 @@ TEST(CliInformation, HelpVersionAndCipherList) {
     r = RunCli({{command, "--help"}, folder.Path(), "", std::nullopt});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.starts_with(std::string("Usage: norvane-cli ") + command)) << r.out;
-    EXPECT_NE(r.out.find("  3  incorrect passphrase"), std::string::npos);
   }
   r = RunCli({{"--version"}, folder.Path(), "", std::nullopt});
   EXPECT_EQ(r.status, 0);

@@ -38,19 +38,27 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
     std::vector<std::string> args;
     int status;
     std::string err;
+    std::string stdinText = {};
+    int openFiles = 0;  // a limit on open descriptors, 0 for none
   };
+  // Each message names the file it is about and gives the system's reason.
   const std::vector<Case> cases = {
       // File names.
       {{"encrypt-file", pw, ""}, 1, "Please enter an in filename"},
       {{"encrypt-file", pw, "-o", "", "data"}, 1, "Please enter an out filename"},
-      {{"encrypt-file", pw, "-o", "out", "sub"}, 1, "Unable to open the in file"},
-      {{"decrypt-file", pw, "-o", "out", "sub"}, 1, "Unable to open the in file"},
-      {{"encrypt-file", pw, "-f", "-o", "sub", "data"}, 1, "Unable to open then out file"},
-      {{"encrypt-file", pw, "-o", "no/such/out", "data"}, 1, "Unable to open then out file"},
+      {{"encrypt-file", pw, "-o", "out", "nosuch.bin"}, 1, "nosuch.bin: No such file or directory"},
+      {{"encrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory"},
+      {{"decrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory"},
+      {{"encrypt-file", pw, "-o", "out", "data/x"}, 1, "data/x: Not a directory"},
+      {{"encrypt-file", pw, "-f", "-o", "sub", "data"}, 1, "sub: Is a directory"},
+      // A folder is no file to replace: no --force hint.
+      {{"encrypt-file", pw, "-o", "sub/", "data"}, 1, "sub/: Is a directory"},
+      {{"encrypt-file", pw, "-o", "no/such/out", "data"},
+       1,
+       "no/such/out: No such file or directory"},
       {{"encrypt-file", pw, "-f", "-o", "./data", "data"},
        1,
-       "The out filename must be different from the in filename"},
-      {{"encrypt-file", pw, "-o", "sub", "data"}, 2, "'sub' exists; use --force to replace it"},
+       "data: The out filename must be different from the in filename"},
       // Passphrases.
       {{"encrypt-file", "--passphrase-file=long-pw", "-o", "out", "data"},
        1,
@@ -61,26 +69,49 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
       {{"encrypt-file", "--passphrase-file=utf8-pw", "-o", "out", "data"},
        1,
        "The passphrase is not valid UTF-8 text"},
-      {{"encrypt-file", "--passphrase-fd=1000", "-o", "out", "data"}, 1, "I/O error 9"},
-      {{"encrypt-file", "--passphrase-file=sub", "-o", "out", "data"}, 1, "I/O error 21"},
+      {{"encrypt-file", "--passphrase-fd=1000", "-o", "out", "data"},
+       1,
+       "--passphrase-fd 1000: Bad file descriptor"},
+      {{"encrypt-file", "--passphrase-file=sub", "-o", "out", "data"},
+       1,
+       "--passphrase-file sub: Is a directory"},
+      {{"encrypt-file", "--passphrase-file=nosuch", "-o", "out", "data"},
+       1,
+       "--passphrase-file nosuch: No such file or directory"},
       // Ciphers and containers.
       {{"encrypt-file", "-c", "", pw, "data"},
        2,
        "unknown cipher ''; 'norvane-cli ciphers' lists them"},
-      {{"decrypt-file", pw, "-o", "out", "idea~nrv"}, 3, "Incorrect passphrase"},
+      {{"decrypt-file", pw, "-o", "out", "idea~nrv"}, 3, "idea~nrv: Incorrect passphrase"},
       {{"decrypt-file", "-c", "idea", "--passphrase-file=long-pw", "-o", "out", "idea~nrv"},
        1,
        "The passphrase is longer than 32 characters"},
-      {{"decrypt-file", pw, "-o", "out", "cut~nrv"}, 1, "Read beyond end of file"},
+      {{"decrypt-file", pw, "-o", "out", "cut~nrv"},
+       1,
+       "cut~nrv: not a container (shorter than its 32-byte check block)"},
+      {{"decrypt-file", pw, "-o", "-", "-"},
+       1,
+       "standard input: not a container (shorter than its 32-byte check block)",
+       "12345"},
       // Lines.
-      {{"encrypt-text", pw, "lines"}, 1, "Line 2 is not valid UTF-8 text"},
-      {{"decrypt-text", pw, "sealed-lines"}, 1, "Line 2 is not valid UTF-8 text"},
-      {{"encrypt-text", pw, "missing"}, 1, "Cannot open file missing"},
-      {{"decrypt-text", pw, "sub"}, 1, "Cannot open file sub"},
+      {{"encrypt-text", pw, "lines"}, 1, "lines: Line 2 is not valid UTF-8 text"},
+      {{"decrypt-text", pw, "sealed-lines"}, 1, "sealed-lines: Line 2 is not valid UTF-8 text"},
+      {{"encrypt-text", pw, "missing"}, 1, "missing: No such file or directory"},
+      {{"decrypt-text", pw, "sub"}, 1, "sub: Is a directory"},
+      {{"decrypt-text", pw, "-"}, 1, "standard input: Base64: Incorrect string format", "%%%\n"},
+      // Out of descriptors: room for the standard three and the passphrase file only.
+      {{"encrypt-file", pw, "-o", "out", "data"}, 1, "out: Too many open files", "", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const CliResult r = RunCli({c.args, folder.Path(), "", std::nullopt});
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime opens files of its own (/proc/self/maps) and reports its own
+    // failure when none is left, so the descriptor limit is tried in the plain build only.
+    if (c.openFiles > 0) continue;
+#endif
+    CliRun run{c.args, folder.Path(), c.stdinText, std::nullopt};
+    run.openFiles = c.openFiles;
+    const CliResult r = RunCli(run);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, "norvane-cli: " + c.err + "\n");
     EXPECT_EQ(r.out, "");

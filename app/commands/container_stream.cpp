@@ -1,0 +1,95 @@
+#include "app/commands/container_stream.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/commands/cipher_guard.h"
+#include "app/commands/errors.h"
+#include "crypto/sha1.h"
+
+namespace norvane {
+
+std::int32_t ContainerKeySize(const TNrv_blockcipher& cipher) {
+  return cipher.MaxKeySize() > 255 ? 256 : cipher.MaxKeySize();
+}
+
+void KeyForContainer(std::string_view passphrase, TNrv_blockcipher& cipher, std::uint8_t* keyBlock,
+                     std::uint8_t* checkBlock) {
+  // The key block: the SHA-1 digest of the passphrase followed by twelve 0xFF bytes.
+  SecureFill(keyBlock, kKeyBlockBytes, 0xFF);
+  TNrv_sha1 hash;
+  hash.Init();
+  hash.UpdateString(passphrase);
+  hash.Final(keyBlock);
+  cipher.Init(keyBlock, ContainerKeySize(cipher));
+  cipher.EncryptCBC(keyBlock, checkBlock, kKeyBlockBytes);
+  cipher.Reset();
+}
+
+bool EqualBlocks(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) noexcept {
+  std::uint8_t difference = 0;
+  for (std::size_t i = 0; i < size; ++i) difference |= static_cast<std::uint8_t>(a[i] ^ b[i]);
+  return difference == 0;
+}
+
+std::size_t ReadChunk(int fd, std::uint8_t* data, std::size_t size, ProgressReport& progress) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, data + done, size - done);
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+    } else if (got == 0) {
+      break;
+    } else if (errno == EINTR) {
+      progress.Advance(0);
+    } else {
+      throw InOutError::FromSystemError(errno);
+    }
+  }
+  return done;
+}
+
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
+                       const ByteSink& sink, ProgressReport& progress) {
+  ScrubbedBuffer<kChunkBytes> buffer;
+  for (;;) {
+    const auto got =
+        static_cast<std::int32_t>(ReadChunk(inFd, buffer.data(), kChunkBytes, progress));
+    if (direction == Direction::Encrypt) {
+      cipher.EncryptCBC(buffer.data(), buffer.data(), got);
+    } else {
+      cipher.DecryptCBC(buffer.data(), buffer.data(), got);
+    }
+    sink(buffer.data(), static_cast<std::size_t>(got));
+    progress.Advance(static_cast<std::uint64_t>(got));
+    if (got < kChunkBytes) break;
+  }
+}
+
+void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress) {
+  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  WipeOnExit wipe(cipher);
+  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
+  sink(checkBlock.data(), kKeyBlockBytes);
+  ProgressReport report(progress, 0);
+  TransformSerially(Direction::Encrypt, cipher, inFd, sink, report);
+}
+
+bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress) {
+  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock, stored;
+  WipeOnExit wipe(cipher);
+  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
+  ProgressReport report(progress, 0);
+  if (ReadChunk(inFd, stored.data(), kKeyBlockBytes, report) != kKeyBlockBytes) {
+    throw InOutError::ReadBeyondEndOfFile();
+  }
+  if (!EqualBlocks(stored.data(), checkBlock.data(), kKeyBlockBytes)) return false;
+  report.Advance(kKeyBlockBytes);
+  TransformSerially(Direction::Decrypt, cipher, inFd, sink, report);
+  return true;
+}
+
+}  // namespace norvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "app/commands/errors.h"
+#include "app/commands/file_commands.h"
+#include "crypto/blockcipher.h"
+
+namespace norvane {
+
+// The pieces of the container that the file commands and the stream commands share: keying,
+// the check block, and the body in 8192-byte chunks.
+
+inline constexpr std::size_t kKeyBlockBytes = 32;  // the key block and the check block
+inline constexpr std::int32_t kChunkBytes = 8192;
+
+enum class Direction { Encrypt, Decrypt };
+
+// Ciphers that take 256 bits or more are keyed with the whole 32-byte key block, the others
+// with as much of it as they take.
+std::int32_t ContainerKeySize(const TNrv_blockcipher& cipher);
+
+// Fills the key block from the passphrase, keys cipher with it and writes the check block
+// that begins every container of that passphrase and cipher. The chaining register is back
+// at the IV afterwards, ready for the body.
+void KeyForContainer(std::string_view passphrase, TNrv_blockcipher& cipher, std::uint8_t* keyBlock,
+                     std::uint8_t* checkBlock);
+
+// Every byte compared, whatever the first difference, so the time taken says nothing about
+// where it is.
+bool EqualBlocks(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) noexcept;
+
+// Input bytes consumed so far, passed to the command's callback after every chunk; a callback
+// that returns false cancels with OperationCancelled.
+class ProgressReport {
+ public:
+  ProgressReport(const ProgressCallback& callback, std::uint64_t total)
+      : callback_(callback), total_(total) {}
+
+  void Advance(std::uint64_t bytes) {
+    done_ += bytes;
+    if (callback_ && !callback_(done_, total_)) throw OperationCancelled();
+  }
+
+ private:
+  const ProgressCallback& callback_;
+  std::uint64_t total_;
+  std::uint64_t done_ = 0;
+};
+
+// Where the transformed bytes go.
+using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
+
+// Reads until size bytes have arrived or the input ends, like ReadFully, but a signal that
+// interrupts a read waiting for input asks the progress callback whether to go on, so a
+// cancel reaches a command that waits on a pipe or a terminal.
+std::size_t ReadChunk(int fd, std::uint8_t* data, std::size_t size, ProgressReport& progress);
+
+// The body through the cipher in place, one 8192-byte buffer at a time, to the end of the
+// input. Only a read at the end of the input comes back short, so only the last piece shorter
+// than a block falls to the final-piece rule: the bytes are those of one call over the whole
+// body, however the input arrives.
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
+                       const ByteSink& sink, ProgressReport& progress);
+
+// The container between descriptors of any kind (pipes, terminals, sockets), in constant
+// memory and for any length, byte for byte what the file commands make and read.
+// Encryption writes the check block first, then the body.
+void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress = {});
+
+// Reads and checks the 32-byte check block before a single byte goes to sink: false, with
+// nothing written, for a wrong passphrase or cipher. An input shorter than the check block
+// raises "Read beyond end of file". The cipher is wiped however it ends.
+bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress = {});
+
+}  // namespace norvane

@@ -1,0 +1,261 @@
+// The one description of norvane-cli's commands and options: the parser, --help, the manual
+// page and the shell completions are all made from these tables.
+#include "cli/command_table.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace norvane::cli {
+
+namespace {
+
+constexpr ExitStatusRow kSuccess = {0, "success"};
+constexpr ExitStatusRow kFailure = {1,
+                                    "any other failure: a file that cannot be read or\n"
+                                    "written, a full disk, a malformed line or container,\n"
+                                    "a refused character"};
+constexpr ExitStatusRow kUsage = {2, "usage error"};
+constexpr ExitStatusRow kUsageOrExisting = {2, "usage error, or an existing OUT without --force"};
+constexpr ExitStatusRow kPassphrase = {
+    3, "incorrect passphrase (or another cipher than the one\nthat encrypted)"};
+constexpr ExitStatusRow kInterrupt = {130,
+                                      "interrupted by Ctrl-C (SIGINT); nothing is left behind"};
+constexpr ExitStatusRow kTerminate = {143, "stopped by SIGTERM; nothing is left behind"};
+
+const std::vector<ExitStatusRow> kFileStatuses = {kSuccess,    kFailure,   kUsageOrExisting,
+                                                  kPassphrase, kInterrupt, kTerminate};
+const std::vector<ExitStatusRow> kTextStatuses = {kSuccess, kFailure, kUsage, kInterrupt,
+                                                  kTerminate};
+
+const std::array<Option, 2> kGlobalOptions = {Option::Help, Option::Version};
+
+// Help texts are at most 50 characters a line, to fit 80 columns beside the option names.
+constexpr std::array<OptionRow, kOptionCount> kOptions = {{
+    {Option::Cipher, 'c', "cipher", "CIPHER", Completion::Cipher,
+     "one of the names 'norvane-cli ciphers' lists, in\n"
+     "any letter case",
+     kDefaultCipher, nullptr},
+    {Option::PassphraseFile, '\0', "passphrase-file", "FILE", Completion::File,
+     "the passphrase is the first line of FILE", nullptr, nullptr},
+    {Option::PassphraseFd, '\0', "passphrase-fd", "N", Completion::Number,
+     "the passphrase is the first line read from\n"
+     "descriptor N",
+     nullptr,
+     "the passphrase is the first line read from descriptor N. Nothing after that line is\n"
+     "read, so --passphrase-fd 0 can precede the text on standard input."},
+    {Option::Out, 'o', "out", "OUT", Completion::File,
+     "the file to write (a single IN only); '-' is\n"
+     "standard output",
+     nullptr,
+     "the file to write, with a single IN only. '-' is standard output; a file named '-' is\n"
+     "written as ./-. A FIFO, a character device (/dev/null) or standard output is written\n"
+     "in place, without --force."},
+    {Option::Force, 'f', "force", nullptr, Completion::Nothing, "replace an existing OUT", nullptr,
+     nullptr},
+    {Option::Recursive, 'r', "recursive", nullptr, Completion::Nothing,
+     "INs may be folders: every file below them, each\n"
+     "to its default OUT; links are not followed",
+     nullptr,
+     "an IN that is a folder stands for every file below it, hidden ones included:\n"
+     "encrypt-file takes those that do not end in ~nrv, decrypt-file those that do. Each goes\n"
+     "to its default OUT, as with several INs. Symbolic links are not followed. A summary\n"
+     "line ends the run (\"12 files encrypted, 1 failed\")."},
+    {Option::Raw, '\0', "raw", nullptr, Completion::Nothing,
+     "take and give the bytes of each line as they are", nullptr, nullptr},
+    {Option::Verbose, '\0', "verbose", nullptr, Completion::Nothing,
+     "report success (\"File encrypted\")", nullptr, nullptr},
+    {Option::Quiet, 'q', "quiet", nullptr, Completion::Nothing, "no progress bar", nullptr,
+     nullptr},
+    {Option::Threads, '\0', "threads", "N", Completion::Number, "threads at work, 1 to 32",
+     "one per core, at most 16",
+     "threads at work, from 1 to 32. With several files, up to N files are handled at once\n"
+     "and the threads left over share in decrypting them; with one, all N decrypt it.\n"
+     "decrypt-text uses them for long input."},
+    {Option::Help, 'h', "help", nullptr, Completion::Nothing,
+     "this help, or a command's with COMMAND --help", nullptr, nullptr},
+    {Option::Version, '\0', "version", nullptr, Completion::Nothing, "the version", nullptr,
+     nullptr},
+}};
+
+// RowOf(Option) indexes the table by the enumeration.
+constexpr bool InEnumerationOrder() {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (static_cast<std::size_t>(kOptions[i].option) != i) return false;
+  }
+  return true;
+}
+static_assert(InEnumerationOrder(), "kOptions must follow the order of Option");
+
+const std::vector<Option> kFileOptions = {
+    Option::Cipher,    Option::PassphraseFile, Option::PassphraseFd, Option::Out,    Option::Force,
+    Option::Recursive, Option::Verbose,        Option::Quiet,        Option::Threads};
+const char* const kSeveralFilesNote =
+    "With several files: 0 when all succeed, 3 when every failure is an incorrect\n"
+    "passphrase, otherwise 1.";
+
+const std::vector<CommandRow> kCommands = {
+    {Command::EncryptFile, "encrypt-file", "IN...", Completion::File,
+     "encrypt IN into OUT (default IN~nrv)",
+     "Encrypts the file IN into the container OUT (default IN~nrv): a 32-byte check block\n"
+     "made from the passphrase and the cipher, then the encrypted bytes, exactly as many as IN\n"
+     "has. Nothing appears under OUT unless the command succeeds.\n"
+     "\n"
+     "IN '-' is standard input, and its OUT standard output unless -o says otherwise; the\n"
+     "container is never written to a terminal. Several INs are encrypted at once, each into\n"
+     "its default OUT; each file succeeds or fails on its own.",
+     kFileOptions, kFileStatuses, kSeveralFilesNote},
+    {Command::DecryptFile, "decrypt-file", "IN...", Completion::File,
+     "decrypt IN into OUT (default IN without ~nrv)",
+     "Decrypts the container IN into OUT, which defaults to IN without its ~nrv ending and\n"
+     "must be given with -o for other names. A wrong passphrase or cipher is refused before\n"
+     "anything is written.\n"
+     "\n"
+     "IN '-' is standard input, and its OUT standard output unless -o says otherwise;\n"
+     "decrypted bytes go to a terminal only with an explicit -o -. Several INs are decrypted\n"
+     "at once, each into its default OUT; each file succeeds or fails on its own.",
+     kFileOptions, kFileStatuses, kSeveralFilesNote},
+    {Command::EncryptText,
+     "encrypt-text",
+     "[FILE]",
+     Completion::File,
+     "encrypt lines from FILE or standard input to Base64 lines",
+     "Encrypts every line of FILE (or standard input, also for FILE '-') into one Base64\n"
+     "line on standard output, all lines in one cipher stream. Lines are UTF-8 text in the\n"
+     "Windows-1252 set; CR LF, CR and LF all end a line.",
+     {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw},
+     kTextStatuses,
+     nullptr},
+    {Command::DecryptText,
+     "decrypt-text",
+     "[FILE]",
+     Completion::File,
+     "decrypt Base64 lines from FILE or standard input",
+     "Decrypts the Base64 lines of FILE (or standard input, also for FILE '-'), which must\n"
+     "be the lines of one encryption, whole and in order, and writes the plaintext lines as\n"
+     "UTF-8; control bytes show as the symbols U+2400 to U+241F, as in the window. A wrong\n"
+     "passphrase gives unreadable lines, not an error.",
+     {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw, Option::Threads},
+     kTextStatuses,
+     nullptr},
+    {Command::Ciphers,
+     "ciphers",
+     "",
+     Completion::Nothing,
+     "list the ciphers, in order",
+     "Lists the ciphers' names, one a line, in the order of the window's list.",
+     {},
+     {kSuccess, kUsage},
+     nullptr},
+};
+
+const std::array<ManualSection, 4> kManualSections = {{
+    {"PASSPHRASE",
+     "The passphrase is never an argument. Without --passphrase-file or --passphrase-fd it is\n"
+     "asked on the terminal without echo, twice for encryption. It is UTF-8 text of at most 32\n"
+     "characters in the Windows-1252 set; an empty passphrase is allowed."},
+    {"FILES AND STREAMS",
+     "Both file commands write to a temporary file beside OUT and rename it over OUT only\n"
+     "once the result is complete and flushed to disk, so a failure, a full disk or Ctrl-C\n"
+     "leaves an existing OUT untouched and no partial file. An existing OUT is replaced only\n"
+     "with --force; without it the command stops before it reads anything. IN and OUT must be\n"
+     "different files, also under different names.\n"
+     "\n"
+     "'-' as IN is standard input and as OUT standard output; a file named '-' is reached as\n"
+     "./-. A stream is handled in constant memory, whatever its length, and gives the same\n"
+     "bytes as a file. Decryption reads and checks the 32-byte check block before a single byte\n"
+     "goes out, so a wrong passphrase leaves standard output empty.\n"
+     "\n"
+     "With several INs, or with --recursive, every check that refuses the command line (a\n"
+     "missing default OUT, an existing one without --force, a file named twice, an OUT that is\n"
+     "also an IN) is made for all files before any is read. After that the files are worked on\n"
+     "in parallel and each succeeds or fails on its own; messages name the file they concern.\n"
+     "Large files (from 4 MiB) are decrypted on several threads; the result is byte for byte\n"
+     "that of a single thread."},
+    {"MESSAGES",
+     "Messages go to standard error as 'norvane-cli: FILE: REASON', with the system's reason\n"
+     "(\"No such file or directory\", \"Is a directory\", \"Permission denied\"); standard output\n"
+     "carries data only. A progress bar appears on standard error for files that take longer\n"
+     "than a moment, when standard error is a terminal."},
+    {"SECURITY",
+     "The check block only tells a wrong passphrase from the right one: a changed or damaged\n"
+     "body decrypts to changed bytes without a warning. The key is an unsalted SHA-1 of the\n"
+     "passphrase, so use a long one."},
+}};
+
+const std::array<Example, 6> kExamples = {{
+    {"Encrypt a file with Rijndael into report.pdf~nrv, asking for the passphrase twice:",
+     "norvane-cli encrypt-file -c rijndael report.pdf"},
+    {"Decrypt it back into report.pdf, the passphrase in a file:",
+     "norvane-cli decrypt-file -c rijndael --passphrase-file ~/.pw report.pdf~nrv"},
+    {"Encrypt a folder as a tar stream, and unpack it again:",
+     "tar c photos | norvane-cli encrypt-file --passphrase-file ~/.pw - > photos.tar~nrv\n"
+     "norvane-cli decrypt-file --passphrase-file ~/.pw - < photos.tar~nrv | tar x"},
+    {"Encrypt every file below a folder, each beside itself:",
+     "norvane-cli encrypt-file -r --passphrase-file ~/.pw documents"},
+    {"Decrypt every container of a folder, each into its name without ~nrv:",
+     "norvane-cli decrypt-file --passphrase-file ~/.pw *~nrv"},
+    {"Encrypt lines, the passphrase on the first line of standard input:",
+     "printf '%s\\n' \"$PW\" \"first line\" \"second line\" | norvane-cli encrypt-text "
+     "--passphrase-fd 0"},
+}};
+
+}  // namespace
+
+std::span<const CommandRow> Commands() {
+  return kCommands;
+}
+std::span<const OptionRow> Options() {
+  return kOptions;
+}
+std::span<const Option> GlobalOptions() {
+  return kGlobalOptions;
+}
+std::span<const ExitStatusRow> ExitStatuses() {
+  return kFileStatuses;
+}
+std::span<const ManualSection> ManualSections() {
+  return kManualSections;
+}
+std::span<const Example> Examples() {
+  return kExamples;
+}
+
+const CommandRow* FindCommand(std::string_view name) noexcept {
+  for (const auto& command : kCommands) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+const CommandRow& RowOf(Command command) {
+  for (const auto& row : kCommands) {
+    if (row.command == command) return row;
+  }
+  throw std::logic_error("a command without a row in the command table");
+}
+
+const OptionRow& RowOf(Option option) {
+  return kOptions[static_cast<std::size_t>(option)];
+}
+
+const OptionRow* FindLongOption(std::string_view name) noexcept {
+  for (const auto& option : kOptions) {
+    if (name == option.longName) return &option;
+  }
+  return nullptr;
+}
+
+const OptionRow* FindShortOption(char name) noexcept {
+  for (const auto& option : kOptions) {
+    if (option.shortName != '\0' && option.shortName == name) return &option;
+  }
+  return nullptr;
+}
+
+bool Accepts(const CommandRow& command, Option option) noexcept {
+  return std::ranges::find(command.options, option) != command.options.end() ||
+         std::ranges::find(kGlobalOptions, option) != kGlobalOptions.end();
+}
+
+}  // namespace norvane::cli

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace norvane::cli {
+
+// The cipher a command uses without -c. Help, the manual page and the parser all take it from
+// here.
+inline constexpr const char* kDefaultCipher = "Blowfish";
+
+enum class Command { None, EncryptFile, DecryptFile, EncryptText, DecryptText, Ciphers };
+
+enum class Option {
+  Cipher,
+  PassphraseFile,
+  PassphraseFd,
+  Out,
+  Force,
+  Recursive,
+  Raw,
+  Verbose,
+  Quiet,
+  Threads,
+  Help,
+  Version,
+};
+inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Version) + 1;
+
+// What a shell should offer after an option or for an operand.
+enum class Completion { Nothing, File, Folder, Cipher, Number };
+
+struct OptionRow {
+  Option option;
+  char shortName;            // '\0' when there is none
+  const char* longName;      // without the dashes
+  const char* valueName;     // nullptr for a flag; otherwise the value's name in help ("OUT")
+  Completion value;          // what the value is, for completions
+  const char* help;          // for --help; lines after the first are indented under it
+  const char* defaultValue;  // shown as "(default: ...)", or nullptr
+  const char* manual;        // the manual page's longer text, or nullptr to use help
+};
+
+struct ExitStatusRow {
+  int status;
+  const char* meaning;
+};
+
+struct CommandRow {
+  Command command;
+  const char* name;
+  const char* operands;  // as in the synopsis: "IN...", "[FILE]", ""
+  Completion operandCompletion;
+  const char* summary;      // one line for the list of commands
+  const char* description;  // paragraphs separated by blank lines, for help and the manual
+  std::vector<Option> options;
+  std::vector<ExitStatusRow> exitStatuses;  // the statuses this command can give
+  const char* statusNote;                   // a line after the statuses, or nullptr
+};
+
+// How to add a command: give it a Command value, add its row to Commands() in
+// command_table.cpp with the options it accepts (existing OptionRow rows, or new ones) and
+// the exit statuses it can give, and dispatch it in Run (run.cpp). Help, the manual page and the
+// shell completions follow from the row by themselves; the parser refuses every option the
+// row does not list. How to add an option: an Option value, an OptionRow row in Options(), a
+// field in Arguments and its case in the parser's Apply (arguments.cpp). An option with a
+// value may be given once; a flag any number of times.
+std::span<const CommandRow> Commands();
+std::span<const OptionRow> Options();
+// Options accepted without a command, and by every command.
+std::span<const Option> GlobalOptions();
+// Every status the tool can give, for the tool's help and the manual page.
+std::span<const ExitStatusRow> ExitStatuses();
+
+const CommandRow* FindCommand(std::string_view name) noexcept;
+const CommandRow& RowOf(Command command);  // Command::None is not a row
+const OptionRow& RowOf(Option option);
+const OptionRow* FindLongOption(std::string_view name) noexcept;
+const OptionRow* FindShortOption(char name) noexcept;
+bool Accepts(const CommandRow& command, Option option) noexcept;
+
+// The tool's description for the manual page: paragraphs, each a heading-less block of text.
+struct ManualSection {
+  const char* heading;  // "FILES AND STREAMS"
+  const char* text;     // paragraphs separated by blank lines
+};
+std::span<const ManualSection> ManualSections();
+
+struct Example {
+  const char* what;
+  const char* commandLine;
+};
+std::span<const Example> Examples();
+
+}  // namespace norvane::cli

@@ -1,0 +1,102 @@
+#include "cli/messages.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "app/commands/errors.h"
+#include "cli/interrupt.h"
+#include "cli/run.h"
+
+namespace norvane::cli {
+
+namespace {
+
+// Errors that only writing gives; any other read or write failure is put down to IN, which is
+// what a failing medium or a vanished file most often is.
+bool IsWriteError(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case EPIPE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsReadBeyondEndOfFile(const InOutError& error) {
+  return error.SystemErrorNumber() == 0 &&
+         std::strcmp(error.what(), InOutError::ReadBeyondEndOfFile().what()) == 0;
+}
+
+// "name: reason", or the reason alone when there is no name to give.
+std::string Named(const std::string& name, const std::string& reason) {
+  return name.empty() ? reason : name + ": " + reason;
+}
+
+}  // namespace
+
+std::string SystemReason(int errorNumber) {
+  return std::strerror(errorNumber);
+}
+
+std::string ProbeOpenFailure(const std::string& path, bool forWriting) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return SystemReason(EISDIR);
+    if (::access(path.c_str(), forWriting ? W_OK : R_OK) != 0) return SystemReason(errno);
+    return "cannot be opened";
+  }
+  const int statError = errno;
+  if (!forWriting || statError != ENOENT) return SystemReason(statError);
+  // A new file: its folder decides.
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string folder = parent.empty() ? "." : parent.string();
+  if (path.ends_with('/')) return SystemReason(ENOENT);
+  if (::stat(folder.c_str(), &status) != 0) return SystemReason(errno);
+  if (!S_ISDIR(status.st_mode)) return SystemReason(ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return SystemReason(errno);
+  return "cannot be created";
+}
+
+std::string DescribeOutcome(const FileCommandOutcome& outcome, const std::string& in,
+                            const std::string& out) {
+  switch (outcome.result) {
+    case FileCommandResult::CannotOpenIn:
+      return Named(in, outcome.systemError != 0 ? SystemReason(outcome.systemError)
+                                                : ProbeOpenFailure(in, false));
+    case FileCommandResult::CannotOpenOut:
+      return Named(out, outcome.systemError != 0 ? SystemReason(outcome.systemError)
+                                                 : ProbeOpenFailure(out, true));
+    case FileCommandResult::EmptyInName:
+    case FileCommandResult::EmptyOutName:
+      return outcome.message;
+    default:
+      return Named(in, outcome.message);
+  }
+}
+
+std::string DescribeError(const std::exception& error, const std::string& in,
+                          const std::string& out) {
+  if (const auto* io = dynamic_cast<const InOutError*>(&error)) {
+    if (IsReadBeyondEndOfFile(*io)) return Named(in, kShorterThanCheckBlock);
+    const int number = io->SystemErrorNumber();
+    if (number == 0) return Named(out, error.what());  // a write that stopped short
+    return Named(io->OnOutput() || IsWriteError(number) ? out : in, SystemReason(number));
+  }
+  return Named(in, error.what());
+}
+
+int CancelledStatus() noexcept {
+  const int signal = InterruptFlag::Signal();
+  return signal != 0 ? 128 + signal : kExitFailure;
+}
+
+}  // namespace norvane::cli

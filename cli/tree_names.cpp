@@ -1,0 +1,34 @@
+#include "cli/tree_names.h"
+
+#include "cli/arguments.h"
+
+namespace norvane::cli {
+
+std::string ChildPath(std::string_view folder, std::string_view entry) {
+  std::string path(folder);
+  if (!path.empty() && !path.ends_with('/')) path += '/';
+  path += entry;
+  return path;
+}
+
+bool IsEntryName(std::string_view entry) noexcept {
+  return !entry.empty() && entry != "." && entry != ".." &&
+         entry.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+bool TakenByCommand(Command command, std::string_view entry) noexcept {
+  const std::string_view suffix = kEncryptedSuffix;
+  const bool encrypted = entry.ends_with(suffix);
+  if (command == Command::EncryptFile) return !encrypted;
+  if (command == Command::DecryptFile) return encrypted && entry.size() > suffix.size();
+  return false;
+}
+
+std::string RecursionSummary(Command command, std::size_t succeeded, std::size_t failed) {
+  std::string text = std::to_string(succeeded) + (succeeded == 1 ? " file " : " files ") +
+                     (command == Command::EncryptFile ? "encrypted" : "decrypted");
+  if (failed > 0) text += ", " + std::to_string(failed) + " failed";
+  return text;
+}
+
+}  // namespace norvane::cli

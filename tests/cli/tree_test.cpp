@@ -1,0 +1,114 @@
+// -r: the names a walk deals with, and norvane-cli over a tree with nested folders, links,
+// hidden files and existing OUTs.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "cli/tree_names.h"
+#include "cli/tree_walk.h"
+#include "tests/app/commands/temp_folder.h"
+#include "tests/cli/cli_runner.h"
+
+namespace norvane::cli {
+namespace {
+
+TEST(TreeNames, PathsEntriesAndWhatEachCommandTakes) {
+  EXPECT_EQ(ChildPath("docs", "a"), "docs/a");
+  EXPECT_EQ(ChildPath("docs/", "a"), "docs/a");
+  EXPECT_EQ(ChildPath("/", "etc"), "/etc");
+  EXPECT_EQ(ChildPath("./-", ".x"), "./-/.x");
+  for (const char* name : {"", ".", "..", "a/b"}) EXPECT_FALSE(IsEntryName(name)) << name;
+  EXPECT_FALSE(IsEntryName(std::string_view("a\0b", 3)));
+  for (const char* name : {"a", ".hidden", "...", "-", "~nrv", " "}) {
+    EXPECT_TRUE(IsEntryName(name)) << name;
+  }
+  const struct {
+    const char* name;
+    bool encrypted, decrypted;
+  } cases[] = {
+      {"a.txt", true, false},     {"a.txt~nrv", false, true}, {".hidden~nrv", false, true},
+      {"~nrv", false, false},     {"a~NRV", true, false},     {"a~nrv~nrv", false, true},
+      {"a~nrv.bak", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TakenByCommand(Command::EncryptFile, c.name), c.encrypted) << c.name;
+    EXPECT_EQ(TakenByCommand(Command::DecryptFile, c.name), c.decrypted) << c.name;
+  }
+  EXPECT_EQ(RecursionSummary(Command::EncryptFile, 12, 1), "12 files encrypted, 1 failed");
+  EXPECT_EQ(RecursionSummary(Command::DecryptFile, 1, 0), "1 file decrypted");
+  EXPECT_EQ(RecursionSummary(Command::EncryptFile, 0, 0), "0 files encrypted");
+}
+
+using test::FileExists;
+using test::ReadFile;
+using test::RunCli;
+using test::TempFolder;
+using test::WriteFile;
+
+std::set<std::string> Below(const TempFolder& folder, const std::string& sub) {
+  std::set<std::string> names;
+  const WalkResult all = WalkFolder(folder / sub, Command::EncryptFile);
+  const WalkResult sealed = WalkFolder(folder / sub, Command::DecryptFile);
+  for (const auto* list : {&all.files, &sealed.files}) {
+    for (const auto& path : *list) names.insert(path.substr(folder.Path().size() + 1));
+  }
+  return names;
+}
+
+TEST(Recursive, EncryptsTheTreeAndDecryptsItBack) {
+  TempFolder folder;
+  WriteFile(folder / "pw", "tree pass\n");
+  for (const char* sub : {"tree", "tree/a", "tree/a/b", "tree/.hidden", "elsewhere"}) {
+    ASSERT_EQ(::mkdir((folder / sub).c_str(), 0755), 0);
+  }
+  WriteFile(folder / "tree/top", "top");
+  WriteFile(folder / "tree/a/b/deep", std::string(20000, 'd'));
+  WriteFile(folder / "tree/.hidden/.dot", "dot");
+  WriteFile(folder / "tree/empty", "");
+  WriteFile(folder / "elsewhere/outside", "outside");
+  // Links lead out of the tree and back into it: neither is followed or taken.
+  ASSERT_EQ(::symlink("../elsewhere", (folder / "tree/a/folder-link").c_str()), 0);
+  ASSERT_EQ(::symlink("../top", (folder / "tree/a/file-link").c_str()), 0);
+  ASSERT_EQ(::mkfifo((folder / "tree/fifo").c_str(), 0600), 0);
+  WriteFile(folder / "tree/a/b/deep~nrv", "an existing OUT");
+  const std::set<std::string> plain = {"tree/top", "tree/a/b/deep", "tree/.hidden/.dot",
+                                       "tree/empty"};
+
+  // An existing OUT stops the whole run before anything is read, as for several INs.
+  auto r = RunCli({{"encrypt-file", "-r", "--passphrase-file=pw", "tree"}, folder.Path(), "", {}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "norvane-cli: 'tree/a/b/deep~nrv' exists; use --force to replace it\n");
+  EXPECT_EQ(ReadFile(folder / "tree/a/b/deep~nrv"), "an existing OUT");
+
+  r = RunCli({{"encrypt-file", "-rf", "--threads=3", "--passphrase-file=pw", "tree/"},
+              folder.Path(),
+              "",
+              {}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "norvane-cli: 4 files encrypted\n");
+  EXPECT_FALSE(FileExists(folder / "elsewhere/outside~nrv"));
+  std::set<std::string> expected = plain;
+  for (const auto& name : plain) expected.insert(name + "~nrv");
+  EXPECT_EQ(Below(folder, "tree"), expected);
+  EXPECT_EQ(ReadFile(folder / "tree/a/b/deep~nrv").size(), 20032u);
+
+  // Back, with one container cut short among them: it fails on its own.
+  for (const auto& name : plain)
+    ::rename((folder / name).c_str(), (folder / (name + ".orig")).c_str());
+  WriteFile(folder / "tree/a/cut~nrv", "12345");
+  r = RunCli({{"decrypt-file", "-r", "--passphrase-file=pw", "tree"}, folder.Path(), "", {}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "norvane-cli: tree/a/cut~nrv: not a container (shorter than its 32-byte check block)\n"
+            "norvane-cli: 4 files decrypted, 1 failed\n");
+  for (const auto& name : plain) {
+    EXPECT_TRUE(ReadFile(folder / name) == ReadFile(folder / (name + ".orig"))) << name;
+  }
+  EXPECT_FALSE(FileExists(folder / "tree/a/cut"));
+}
+
+}  // namespace
+}  // namespace norvane::cli
