@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation
   clang libclang-rt-14-dev
+  libsodium-dev age
   "$@"
 )
 
