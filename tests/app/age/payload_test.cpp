@@ -21,8 +21,9 @@ std::size_t HeaderBytes(const std::string& file) {
 }
 
 TEST(AgePayload, RoundTripsSizesAroundChunkEdgesOnOneAndSeveralThreads) {
+  // 4 and 12 chunks fill a batch of one and of three threads exactly.
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kChunk - 1, kChunk, kChunk + 1,
-                                 2 * kChunk, 9 * kChunk + 17}) {
+                                 2 * kChunk, 4 * kChunk, 12 * kChunk, 9 * kChunk + 17}) {
     const std::string plaintext =
         norvane::test::RandomBytes(size, static_cast<std::uint32_t>(size));
     for (const unsigned threads : {1u, 3u}) {
