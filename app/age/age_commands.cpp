@@ -96,10 +96,11 @@ ReadResult DecryptAll(ByteSource& input, std::uint64_t total, unsigned threads,
   settings.maxWorkFactor = options.maxWorkFactor;
   settings.threads = threads;
   settings.afterBatch = [&] { progress.Report(counted.Count()); };
+  if (!options.plaintextDigest) return DecryptAge(counted, passphrase, sink, settings);
   DigestingSink digesting(&sink);
   const ReadResult result = DecryptAge(counted, passphrase, digesting, settings);
   const Digest digest = digesting.Final();
-  if (result == ReadResult::Opened && options.plaintextDigest) *options.plaintextDigest = digest;
+  if (result == ReadResult::Opened) *options.plaintextDigest = digest;
   return result;
 }
 
@@ -146,11 +147,13 @@ bool IsAgeFile(const std::string& path) {
 }
 
 bool AgeFileWriter::Open(const std::string& outPath, std::string_view passphrase,
-                         const AgeCommandOptions& options, unsigned threads) {
+                         const AgeCommandOptions& options, unsigned threads, bool digest) {
   if (!output_.Open(outPath)) return false;
-  writer_.emplace(
-      sink_, passphrase,
-      WriteSettings{.workFactor = options.workFactor, .armor = options.armor, .threads = threads});
+  writer_.emplace(sink_, passphrase,
+                  WriteSettings{.workFactor = options.workFactor,
+                                .armor = options.armor,
+                                .threads = threads,
+                                .digest = digest});
   return true;
 }
 
@@ -173,7 +176,8 @@ FileCommandOutcome EncryptAgeFileCommand(std::string_view inName, std::string_vi
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
   AgeFileWriter writer;
-  if (!writer.Open(outPath, passphrase, options, ThreadsFor(input.Status(), options.parallel))) {
+  if (!writer.Open(outPath, passphrase, options, ThreadsFor(input.Status(), options.parallel),
+                   options.plaintextDigest != nullptr)) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   }
   EncryptAll(input.Fd(), input.KnownSize(), options,
@@ -226,7 +230,8 @@ FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passph
   AgeWriter writer(sink, passphrase,
                    WriteSettings{.workFactor = options.workFactor,
                                  .armor = options.armor,
-                                 .threads = ThreadsFor(status, options.parallel)});
+                                 .threads = ThreadsFor(status, options.parallel),
+                                 .digest = options.plaintextDigest != nullptr});
   EncryptAll(inFd, KnownSize(status), options,
              [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
   writer.Finish();

@@ -31,13 +31,13 @@ class AgeFileWriter {
   AgeFileWriter& operator=(const AgeFileWriter&) = delete;
 
   // False when outPath cannot be written (CannotOpenOut). The header is written here, after
-  // the scrypt work. threads as for AgeCommandOptions::parallel; options.progress and
-  // options.plaintextDigest are not used here.
+  // the scrypt work. threads seal the chunks; digest has Commit return the plaintext's
+  // SHA-256. options.progress and options.plaintextDigest are not used here.
   bool Open(const std::string& outPath, std::string_view passphrase,
-            const AgeCommandOptions& options, unsigned threads);
+            const AgeCommandOptions& options, unsigned threads, bool digest = true);
   void Write(const std::uint8_t* data, std::size_t size);
   // Seals the last chunk, flushes the file to disk and renames it over the final name;
-  // returns the SHA-256 of all the plaintext written.
+  // returns the SHA-256 of all the plaintext written (zero bytes unless Open asked for it).
   Digest Commit();
 
  private:

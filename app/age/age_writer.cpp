@@ -30,6 +30,7 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const WriteSett
     throw;
   }
   SecureFillObject(fileKey, 0);
+  if (settings.digest) hash_.emplace();
   out_.Write(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
 }
 
@@ -39,7 +40,7 @@ AgeWriter::~AgeWriter() {
 }
 
 void AgeWriter::Write(const std::uint8_t* data, std::size_t size) {
-  hash_.Update(data, size);
+  if (hash_) hash_->Update(data, size);
   const std::size_t capacity = batchChunks_ * kChunkBytes;
   while (size != 0) {
     // A full batch is sealed only once more plaintext shows that it does not hold the last
@@ -57,7 +58,7 @@ void AgeWriter::Finish() {
   if (finished_) return;
   Flush(true);
   if (armor_) armor_->Finish();
-  digest_ = hash_.Final();
+  if (hash_) digest_ = hash_->Final();
   finished_ = true;
 }
 

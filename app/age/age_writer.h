@@ -18,12 +18,15 @@ struct WriteSettings {
   bool armor = false;
   // Threads that seal chunks, the calling one included.
   unsigned threads = 1;
+  // Take the SHA-256 of the plaintext on the way. It runs on the calling thread alone, at a
+  // few hundred MB/s, so it is taken only when asked for.
+  bool digest = false;
 };
 
 // Encrypts plaintext pushed in pieces of any size into an age file with one passphrase
 // recipient. The header is written at once; chunks follow in batches, sealed on all threads.
-// The SHA-256 of the plaintext is taken on the way, so that what was written can be checked
-// against another reading of it. Key and plaintext buffers are wiped with this object.
+// When asked, the SHA-256 of the plaintext is taken on the way, so that what was written can be
+// checked against another reading of it. Key and plaintext buffers are wiped with this object.
 class AgeWriter {
  public:
   AgeWriter(ByteSink& out, std::string_view passphrase, const WriteSettings& settings);
@@ -34,7 +37,8 @@ class AgeWriter {
   void Write(const std::uint8_t* data, std::size_t size);
   // Seals the last chunk (an empty one for an empty plaintext) and ends the armor.
   void Finish();
-  // The SHA-256 of every byte given to Write; valid after Finish.
+  // The SHA-256 of every byte given to Write, when settings.digest asked for it; valid after
+  // Finish.
   const Digest& PlaintextDigest() const noexcept { return digest_; }
 
  private:
@@ -48,7 +52,7 @@ class AgeWriter {
   std::unique_ptr<std::uint8_t[]> sealed_;
   std::size_t held_ = 0;
   std::uint64_t nextChunk_ = 0;
-  Sha256 hash_;
+  std::optional<Sha256> hash_;
   Digest digest_{};
   bool finished_ = false;
   WorkerGroup workers_;
