@@ -33,7 +33,7 @@ timed_age() {
       -re {passphrase[^:]*: } { send \"bench\\r\"; exp_continue }
       eof
     }
-    lassign \[wait\] pid spawnid os_error status
+    lassign [wait] pid spawnid os_error status
     exit \$status" >/dev/null
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'

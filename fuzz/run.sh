@@ -16,6 +16,7 @@ cmake --build build/fuzz -j "$(nproc)"
 
 # The largest input each target gets: the file targets cross the 8192-byte chunks.
 declare -A max_len=(
+  [age_reader_fuzz]=140000
   [arguments_fuzz]=1024
   [base64_fuzz]=4096
   [charset_fuzz]=4096

@@ -9,6 +9,7 @@
 
 #include "app/age/age_errors.h"
 #include "app/age/armor.h"
+#include "app/age/background_write.h"
 #include "app/age/header.h"
 #include "app/age/payload.h"
 #include "app/commands/parallel_tuning.h"
@@ -42,15 +43,19 @@ class PayloadReader {
         settings_(settings),
         batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
         sealed_(std::make_unique_for_overwrite<std::uint8_t[]>(batchChunks_ * kSealedChunkBytes)),
-        plain_(std::make_unique_for_overwrite<std::uint8_t[]>(batchChunks_ * kChunkBytes)),
+        plain_(std::make_unique_for_overwrite<std::uint8_t[]>(2 * batchChunks_ * kChunkBytes)),
         workers_(std::max(1u, settings.threads)) {}
 
-  ~PayloadReader() { SecureFill(plain_.get(), batchChunks_ * kChunkBytes, 0); }
+  ~PayloadReader() { SecureFill(plain_.get(), 2 * batchChunks_ * kChunkBytes, 0); }
 
+  // Batches are opened into two plaintext buffers in turn: one is written while the next
+  // batch is read and opened into the other.
   void Run(ByteSink& sink) {
     const std::size_t capacity = batchChunks_ * kSealedChunkBytes;
     std::size_t carried = 0;
-    for (;;) {
+    BackgroundWrite output(sink);
+    for (std::uint64_t batch = 0;; ++batch) {
+      plainBatch_ = plain_.get() + (batch % 2) * batchChunks_ * kChunkBytes;
       const std::size_t got = carried + input_.Read(sealed_.get() + carried, capacity - carried);
       // A full batch ends the file only when nothing follows it; one byte tells.
       bool atEnd = got < capacity;
@@ -58,16 +63,17 @@ class PayloadReader {
       std::uint8_t next = 0;
       if (!atEnd) atEnd = input_.Read(&next, 1) == 0;
       const std::size_t plainBytes = OpenBatch(got, atEnd);
-      sink.Write(plain_.get(), plainBytes);
+      output.Start(plainBatch_, plainBytes);
       if (settings_.afterBatch) settings_.afterBatch();
-      if (atEnd) return;
+      if (atEnd) break;
       sealed_[0] = next;
       carried = 1;
     }
+    output.Wait();
   }
 
  private:
-  // Opens the got bytes of one batch into plain_ and returns the plaintext's size.
+  // Opens the got bytes of one batch into plainBatch_ and returns the plaintext's size.
   std::size_t OpenBatch(std::size_t got, bool atEnd) {
     if (got == 0) throw DamagedPayload("the file ends before its first chunk");
     const std::size_t chunks = (got + kSealedChunkBytes - 1) / kSealedChunkBytes;
@@ -83,7 +89,7 @@ class PayloadReader {
       const std::size_t size = i + 1 == chunks ? lastSize : kSealedChunkBytes;
       const bool last = atEnd && i + 1 == chunks;
       if (!Open(key_, ChunkNonce(first_ + i, last), {sealed_.get() + i * kSealedChunkBytes, size},
-                plain_.get() + i * kChunkBytes)) {
+                plainBatch_ + i * kChunkBytes)) {
         for (std::size_t seen = failed.load();
              i < seen && !failed.compare_exchange_weak(seen, i);) {
         }
@@ -100,7 +106,7 @@ class PayloadReader {
   [[noreturn]] void Fail(std::size_t index, std::size_t chunks, std::size_t lastSize, bool atEnd) {
     const bool wasLast = atEnd && index + 1 == chunks;
     const std::size_t size = index + 1 == chunks ? lastSize : kSealedChunkBytes;
-    std::uint8_t* scratch = plain_.get() + index * kChunkBytes;
+    std::uint8_t* scratch = plainBatch_ + index * kChunkBytes;
     if (Open(key_, ChunkNonce(first_ + index, !wasLast),
              {sealed_.get() + index * kSealedChunkBytes, size}, scratch)) {
       SecureFill(scratch, size - kTagBytes, 0);
@@ -118,7 +124,8 @@ class PayloadReader {
   std::size_t batchChunks_;
   std::unique_ptr<std::uint8_t[]> sealed_;
   std::unique_ptr<std::uint8_t[]> plain_;
-  std::uint64_t first_ = 0;  // index of the batch's first chunk
+  std::uint8_t* plainBatch_ = nullptr;  // the half of plain_ the batch opens into
+  std::uint64_t first_ = 0;             // index of the batch's first chunk
   WorkerGroup workers_;
 };
 

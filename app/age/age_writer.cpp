@@ -13,7 +13,8 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const WriteSett
     : out_(settings.armor ? armor_.emplace(out) : out),
       batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
       plain_(std::make_unique_for_overwrite<std::uint8_t[]>(batchChunks_ * kChunkBytes)),
-      sealed_(std::make_unique_for_overwrite<std::uint8_t[]>(batchChunks_ * kSealedChunkBytes)),
+      sealed_(std::make_unique_for_overwrite<std::uint8_t[]>(2 * batchChunks_ * kSealedChunkBytes)),
+      output_(out_),
       workers_(std::max(1u, settings.threads)) {
   FileKey fileKey;
   RandomBytes(fileKey);
@@ -57,6 +58,7 @@ void AgeWriter::Write(const std::uint8_t* data, std::size_t size) {
 void AgeWriter::Finish() {
   if (finished_) return;
   Flush(true);
+  output_.Wait();
   if (armor_) armor_->Finish();
   if (hash_) digest_ = hash_->Final();
   finished_ = true;
@@ -66,12 +68,14 @@ void AgeWriter::Flush(bool last) {
   // An empty plaintext still has its one, empty, last chunk.
   const std::size_t chunks = std::max<std::size_t>(1, (held_ + kChunkBytes - 1) / kChunkBytes);
   const std::uint64_t first = nextChunk_;
+  // Batches are sealed into two buffers in turn: one is written while the next is sealed.
+  std::uint8_t* sealed = sealed_.get() + (batch_++ % 2) * batchChunks_ * kSealedChunkBytes;
   workers_.Run(chunks, [&](std::size_t i) {
     const std::size_t size = std::min(kChunkBytes, held_ - i * kChunkBytes);
     Seal(payloadKey_, ChunkNonce(first + i, last && i == chunks - 1),
-         {plain_.get() + i * kChunkBytes, size}, sealed_.get() + i * kSealedChunkBytes);
+         {plain_.get() + i * kChunkBytes, size}, sealed + i * kSealedChunkBytes);
   });
-  out_.Write(sealed_.get(), held_ + chunks * kTagBytes);
+  output_.Start(sealed, held_ + chunks * kTagBytes);
   nextChunk_ += chunks;
   held_ = 0;
 }

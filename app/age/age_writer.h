@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/age/armor.h"
+#include "app/age/background_write.h"
 #include "app/age/byte_stream.h"
 #include "app/age/payload.h"
 #include "app/age/scrypt_recipient.h"
@@ -50,8 +51,10 @@ class AgeWriter {
   std::size_t batchChunks_;
   std::unique_ptr<std::uint8_t[]> plain_;
   std::unique_ptr<std::uint8_t[]> sealed_;
+  BackgroundWrite output_;  // after the buffers: it ends its write before they go
   std::size_t held_ = 0;
   std::uint64_t nextChunk_ = 0;
+  std::uint64_t batch_ = 0;
   std::optional<Sha256> hash_;
   Digest digest_{};
   bool finished_ = false;
