@@ -6,12 +6,13 @@
 # (age_bench measures its payload at a low factor and its scrypt at 18 on their own).
 #
 # Usage: bench/age_client_bench.sh [BUILD]   (default build/release)
-# Environment: SIZE_MIB (128), RUNS (3).
+# Environment: SIZE_MIB (512: large enough that the scrypt time, taken off, is small beside
+# the payload), RUNS (3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=$(realpath "${1:-build/release}")
-size_mib=${SIZE_MIB:-128}
+size_mib=${SIZE_MIB:-512}
 runs=${RUNS:-3}
 command -v age >/dev/null && command -v expect >/dev/null ||
   { echo "needs age and expect (scripts/install-deps.sh expect)" >&2; exit 1; }

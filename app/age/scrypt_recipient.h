@@ -13,8 +13,7 @@ namespace norvane::age {
 // gigabytes.
 inline constexpr int kDefaultWorkFactor = 18;
 inline constexpr int kDefaultMaxWorkFactor = 22;
-// What a writer accepts; beyond it scrypt's memory does not fit in 64 bits of addresses
-// in any useful way.
+// What a writer accepts: 40 already asks scrypt for a pebibyte of memory.
 inline constexpr int kMinWorkFactor = 1;
 inline constexpr int kMaxWorkFactor = 40;
 
