@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,7 +48,7 @@ class CountingSource : public ByteSource {
 
  private:
   ByteSource& source_;
-  std::uint64_t count_ = 0;
+  std::atomic<std::uint64_t> count_ = 0;  // read ahead on another thread
 };
 
 // Small regular files take one thread; pipes and large files all that the tuning gives.
@@ -66,35 +68,44 @@ std::uint64_t KnownSize(const struct stat& status) {
   return S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
 }
 
-// Pushes everything from input through writer, reporting progress.
-void EncryptAll(int inputFd, std::uint64_t total, const AgeCommandOptions& options,
+// Pushes everything from input through write, reporting progress. A file (never a pipe, whose
+// reader could not be stopped) has its next piece read on another thread meanwhile.
+void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
-  const Progress progress(options.progress, total);
-  std::vector<std::uint8_t> buffer(kReadBytes);
+  const Progress progress(options.progress, KnownSize(status));
+  const bool readAhead = S_ISREG(status.st_mode);
+  std::vector<std::uint8_t> buffers(2 * kReadBytes);
+  auto piece = [&](std::uint64_t index) { return buffers.data() + (index % 2) * kReadBytes; };
   std::uint64_t done = 0;
   try {
-    for (;;) {
-      const std::size_t got = ReadFully(inputFd, buffer.data(), buffer.size());
-      write(buffer.data(), got);
+    std::size_t got = ReadFully(inputFd, piece(0), kReadBytes);
+    for (std::uint64_t index = 0;; ++index) {
+      std::future<std::size_t> ahead;
+      if (readAhead && got == kReadBytes) {
+        ahead = std::async(std::launch::async,
+                           [&, index] { return ReadFully(inputFd, piece(index + 1), kReadBytes); });
+      }
+      write(piece(index), got);
       done += got;
       progress.Report(done);
-      if (got < buffer.size()) break;
+      if (got < kReadBytes) break;
+      got = readAhead ? ahead.get() : ReadFully(inputFd, piece(index + 1), kReadBytes);
     }
   } catch (...) {
-    SecureFill(buffer.data(), buffer.size(), 0);
+    SecureFill(buffers.data(), buffers.size(), 0);
     throw;
   }
-  SecureFill(buffer.data(), buffer.size(), 0);
+  SecureFill(buffers.data(), buffers.size(), 0);
 }
 
-ReadResult DecryptAll(ByteSource& input, std::uint64_t total, unsigned threads,
-                      std::string_view passphrase, ByteSink& sink,
-                      const AgeCommandOptions& options) {
+ReadResult DecryptAll(ByteSource& input, const struct stat& status, std::string_view passphrase,
+                      ByteSink& sink, const AgeCommandOptions& options) {
   CountingSource counted(input);
-  const Progress progress(options.progress, total);
+  const Progress progress(options.progress, KnownSize(status));
   ReadSettings settings;
   settings.maxWorkFactor = options.maxWorkFactor;
-  settings.threads = threads;
+  settings.threads = ThreadsFor(status, options.parallel);
+  settings.readAhead = S_ISREG(status.st_mode) && settings.threads > 1;
   settings.afterBatch = [&] { progress.Report(counted.Count()); };
   if (!options.plaintextDigest) return DecryptAge(counted, passphrase, sink, settings);
   DigestingSink digesting(&sink);
@@ -180,7 +191,7 @@ FileCommandOutcome EncryptAgeFileCommand(std::string_view inName, std::string_vi
                    options.plaintextDigest != nullptr)) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   }
-  EncryptAll(input.Fd(), input.KnownSize(), options,
+  EncryptAll(input.Fd(), input.Status(), options,
              [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
   input.Close();
   const Digest digest = writer.Commit();
@@ -198,8 +209,8 @@ FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_vi
   if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   FdSource source(input.Fd());
   OutputFileSink sink(output);
-  if (DecryptAll(source, input.KnownSize(), ThreadsFor(input.Status(), options.parallel),
-                 passphrase, sink, options) == ReadResult::IncorrectPassphrase) {
+  if (DecryptAll(source, input.Status(), passphrase, sink, options) ==
+      ReadResult::IncorrectPassphrase) {
     return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   }
   input.Close();
@@ -216,8 +227,8 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
   }
   FdSource source(input.Fd());
   NullSink sink;
-  if (DecryptAll(source, input.KnownSize(), ThreadsFor(input.Status(), options.parallel),
-                 passphrase, sink, options) == ReadResult::IncorrectPassphrase) {
+  if (DecryptAll(source, input.Status(), passphrase, sink, options) ==
+      ReadResult::IncorrectPassphrase) {
     return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   }
   return MakeFileCommandOutcome(FileCommandResult::Decrypted);
@@ -232,7 +243,7 @@ FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passph
                                  .armor = options.armor,
                                  .threads = ThreadsFor(status, options.parallel),
                                  .digest = options.plaintextDigest != nullptr});
-  EncryptAll(inFd, KnownSize(status), options,
+  EncryptAll(inFd, status, options,
              [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
   writer.Finish();
   if (options.plaintextDigest) *options.plaintextDigest = writer.PlaintextDigest();
@@ -246,8 +257,7 @@ FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passph
   FdSource rest(inFd);
   ReplaySource source({alreadyRead.begin(), alreadyRead.end()}, rest);
   FdSink sink(outFd);
-  if (DecryptAll(source, KnownSize(status), ThreadsFor(status, options.parallel), passphrase, sink,
-                 options) == ReadResult::IncorrectPassphrase) {
+  if (DecryptAll(source, status, passphrase, sink, options) == ReadResult::IncorrectPassphrase) {
     return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   }
   return MakeFileCommandOutcome(FileCommandResult::Decrypted);

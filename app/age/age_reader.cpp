@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,37 +43,64 @@ class PayloadReader {
         key_(key),
         settings_(settings),
         batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
-        sealed_(std::make_unique_for_overwrite<std::uint8_t[]>(batchChunks_ * kSealedChunkBytes)),
+        sealed_(std::make_unique_for_overwrite<std::uint8_t[]>((settings.readAhead ? 2 : 1) *
+                                                               batchChunks_ * kSealedChunkBytes)),
         plain_(std::make_unique_for_overwrite<std::uint8_t[]>(2 * batchChunks_ * kChunkBytes)),
         workers_(std::max(1u, settings.threads)) {}
 
   ~PayloadReader() { SecureFill(plain_.get(), 2 * batchChunks_ * kChunkBytes, 0); }
 
   // Batches are opened into two plaintext buffers in turn: one is written while the next
-  // batch is read and opened into the other.
+  // batch is read and opened into the other. With read-ahead the sealed batches take turns
+  // in the same way, the next one read while this one is opened.
   void Run(ByteSink& sink) {
-    const std::size_t capacity = batchChunks_ * kSealedChunkBytes;
-    std::size_t carried = 0;
     BackgroundWrite output(sink);
-    for (std::uint64_t batch = 0;; ++batch) {
-      plainBatch_ = plain_.get() + (batch % 2) * batchChunks_ * kChunkBytes;
-      const std::size_t got = carried + input_.Read(sealed_.get() + carried, capacity - carried);
-      // A full batch ends the file only when nothing follows it; one byte tells.
-      bool atEnd = got < capacity;
-      carried = 0;
-      std::uint8_t next = 0;
-      if (!atEnd) atEnd = input_.Read(&next, 1) == 0;
-      const std::size_t plainBytes = OpenBatch(got, atEnd);
+    std::future<Batch> ahead;
+    Batch batch = ReadBatch(0, 0);
+    for (std::uint64_t index = 0;; ++index) {
+      plainBatch_ = plain_.get() + (index % 2) * batchChunks_ * kChunkBytes;
+      sealedBatch_ = SealedBuffer(index);
+      // The byte that showed a batch was not the last starts the next one.
+      if (!batch.atEnd && settings_.readAhead) {
+        SealedBuffer(index + 1)[0] = batch.next;
+        ahead = std::async(std::launch::async, [this, index] { return ReadBatch(index + 1, 1); });
+      }
+      const std::size_t plainBytes = OpenBatch(batch.got, batch.atEnd);
       output.Start(plainBatch_, plainBytes);
       if (settings_.afterBatch) settings_.afterBatch();
-      if (atEnd) break;
-      sealed_[0] = next;
-      carried = 1;
+      if (batch.atEnd) break;
+      if (settings_.readAhead) {
+        batch = ahead.get();
+      } else {
+        SealedBuffer(index + 1)[0] = batch.next;
+        batch = ReadBatch(index + 1, 1);
+      }
     }
     output.Wait();
   }
 
  private:
+  struct Batch {
+    std::size_t got = 0;
+    bool atEnd = false;
+    std::uint8_t next = 0;
+  };
+
+  std::uint8_t* SealedBuffer(std::uint64_t index) const noexcept {
+    return sealed_.get() + (settings_.readAhead ? index % 2 : 0) * batchChunks_ * kSealedChunkBytes;
+  }
+
+  // Reads batch index after the carried bytes already at its start. A full batch ends the
+  // file only when nothing follows it; one byte more tells.
+  Batch ReadBatch(std::uint64_t index, std::size_t carried) {
+    const std::size_t capacity = batchChunks_ * kSealedChunkBytes;
+    std::uint8_t* buffer = SealedBuffer(index);
+    Batch batch;
+    batch.got = carried + input_.Read(buffer + carried, capacity - carried);
+    batch.atEnd = batch.got < capacity || input_.Read(&batch.next, 1) == 0;
+    return batch;
+  }
+
   // Opens the got bytes of one batch into plainBatch_ and returns the plaintext's size.
   std::size_t OpenBatch(std::size_t got, bool atEnd) {
     if (got == 0) throw DamagedPayload("the file ends before its first chunk");
@@ -88,7 +116,7 @@ class PayloadReader {
     workers_.Run(whole, [&](std::size_t i) {
       const std::size_t size = i + 1 == chunks ? lastSize : kSealedChunkBytes;
       const bool last = atEnd && i + 1 == chunks;
-      if (!Open(key_, ChunkNonce(first_ + i, last), {sealed_.get() + i * kSealedChunkBytes, size},
+      if (!Open(key_, ChunkNonce(first_ + i, last), {sealedBatch_ + i * kSealedChunkBytes, size},
                 plainBatch_ + i * kChunkBytes)) {
         for (std::size_t seen = failed.load();
              i < seen && !failed.compare_exchange_weak(seen, i);) {
@@ -108,7 +136,7 @@ class PayloadReader {
     const std::size_t size = index + 1 == chunks ? lastSize : kSealedChunkBytes;
     std::uint8_t* scratch = plainBatch_ + index * kChunkBytes;
     if (Open(key_, ChunkNonce(first_ + index, !wasLast),
-             {sealed_.get() + index * kSealedChunkBytes, size}, scratch)) {
+             {sealedBatch_ + index * kSealedChunkBytes, size}, scratch)) {
       SecureFill(scratch, size - kTagBytes, 0);
       throw DamagedPayload(wasLast ? "the file ends before its last chunk"
                                    : "there is data after the last chunk");
@@ -124,8 +152,9 @@ class PayloadReader {
   std::size_t batchChunks_;
   std::unique_ptr<std::uint8_t[]> sealed_;
   std::unique_ptr<std::uint8_t[]> plain_;
-  std::uint8_t* plainBatch_ = nullptr;  // the half of plain_ the batch opens into
-  std::uint64_t first_ = 0;             // index of the batch's first chunk
+  std::uint8_t* plainBatch_ = nullptr;   // the half of plain_ the batch opens into
+  std::uint8_t* sealedBatch_ = nullptr;  // and the part of sealed_ it opens from
+  std::uint64_t first_ = 0;              // index of the batch's first chunk
   WorkerGroup workers_;
 };
 

@@ -14,6 +14,9 @@ struct ReadSettings {
   int maxWorkFactor = kDefaultMaxWorkFactor;
   // Threads that open chunks, the calling one included.
   unsigned threads = 1;
+  // Read the next batch on a thread of its own while this one is opened. Only for sources
+  // that never wait long (files): a thread that waits for a pipe cannot be stopped.
+  bool readAhead = false;
   // Called after every batch of chunks has gone to the sink.
   std::function<void()> afterBatch;
 };
