@@ -45,7 +45,8 @@ std::string MessageOf(const std::function<void()>& call) {
 
 TEST(AgeCommands, EncryptedFileDecryptsWithTheSameDigestBothWays) {
   TempFolder folder;
-  const std::string plaintext = RandomBytes(200000, 3);
+  // Several batches of three threads, and more than one piece read ahead while encrypting.
+  const std::string plaintext = RandomBytes((5 << 19) + 5, 3);
   WriteFile(folder / "in", plaintext);
   for (const bool armor : {false, true}) {
     Digest written{}, read{}, verified{};

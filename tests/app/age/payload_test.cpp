@@ -22,8 +22,9 @@ std::size_t HeaderBytes(const std::string& file) {
 
 TEST(AgePayload, RoundTripsSizesAroundChunkEdgesOnOneAndSeveralThreads) {
   // 4 and 12 chunks fill a batch of one and of three threads exactly.
-  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kChunk - 1, kChunk, kChunk + 1,
-                                 2 * kChunk, 4 * kChunk, 12 * kChunk, 9 * kChunk + 17}) {
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, kChunk - 1, kChunk, kChunk + 1, 2 * kChunk, 4 * kChunk,
+        12 * kChunk, 9 * kChunk + 17, 25 * kChunk + 5}) {
     const std::string plaintext =
         norvane::test::RandomBytes(size, static_cast<std::uint32_t>(size));
     for (const unsigned threads : {1u, 3u}) {
@@ -36,8 +37,10 @@ TEST(AgePayload, RoundTripsSizesAroundChunkEdgesOnOneAndSeveralThreads) {
           const std::size_t chunks = size == 0 ? 1 : (size + kChunk - 1) / kChunk;
           EXPECT_EQ(file.size(), HeaderBytes(file) + size + chunks * kTagBytes);
         }
-        // Written with one thread count, read with another.
-        const auto opened = test::Decrypt(file, kPassphrase, test::WithThreads(4 - threads));
+        // Written with one thread count, read with another, reading ahead on three.
+        ReadSettings settings = test::WithThreads(4 - threads);
+        settings.readAhead = settings.threads > 1;
+        const auto opened = test::Decrypt(file, kPassphrase, settings);
         ASSERT_EQ(opened.result, ReadResult::Opened);
         EXPECT_TRUE(opened.plaintext == plaintext);
       }
@@ -96,7 +99,9 @@ TEST(AgePayload, EveryDamageIsRefusedAndNothingOfItsBatchIsReleased) {
       test::StringSink sink;
       std::string error = "no error";
       try {
-        DecryptAge(source, kPassphrase, sink, test::WithThreads(threads));
+        ReadSettings settings = test::WithThreads(threads);
+        settings.readAhead = threads > 1;
+        DecryptAge(source, kPassphrase, sink, settings);
       } catch (const Exception& e) {
         error = e.what();
       }
