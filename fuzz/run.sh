@@ -34,6 +34,7 @@ cmake --build build/fuzz -j "$(nproc)"
 # chunks and a final piece (its inputs carry four bytes of choices and may leave out the
 # 32-byte check block); the threaded path cuts the same bodies into chunks of ranges.
 declare -A max_len=(
+  [age_reader_fuzz]=140000
   [arguments_fuzz]=1024
   [base64_fuzz]=4096
   [charset_fuzz]=4096

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev fonts-liberation
   libzxcvbn-dev python3
   clang libclang-rt-14-dev
+  libsodium-dev age
   "$@"
 )
 

@@ -152,6 +152,10 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
 
 }  // namespace
 
+FileCommandOutcome MakeFileCommandOutcome(FileCommandResult result) {
+  return Outcome(result);
+}
+
 std::string_view FileCommandMessage(FileCommandResult result) noexcept {
   switch (result) {
     case FileCommandResult::Encrypted:

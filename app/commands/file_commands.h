@@ -38,6 +38,10 @@ struct FileCommandOutcome {
 // The message text of a result, exactly as shown to the user.
 std::string_view FileCommandMessage(FileCommandResult result) noexcept;
 
+// The outcome of a result: its message and where the focus goes afterwards. For commands of
+// other formats that end the same ways.
+FileCommandOutcome MakeFileCommandOutcome(FileCommandResult result);
+
 // Called after every chunk, on the thread that runs the command, with the input bytes consumed so
 // far and the input's size (0 when the size is not known in advance). Returning false cancels the
 // command, which then raises OperationCancelled.

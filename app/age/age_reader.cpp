@@ -1,0 +1,220 @@
+#include "app/age/age_reader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/age/age_errors.h"
+#include "app/age/armor.h"
+#include "app/age/background_write.h"
+#include "app/age/header.h"
+#include "app/age/payload.h"
+#include "app/commands/parallel_tuning.h"
+#include "app/commands/worker_group.h"
+#include "crypto/secure_fill.h"
+
+namespace norvane::age {
+
+namespace {
+
+constexpr std::string_view kBinaryStart = "age-encryption.org/";
+
+// Wipes a key however the scope that holds it ends.
+template <class T>
+class WipedOnExit {
+ public:
+  explicit WipedOnExit(T& secret) noexcept : secret_(secret) {}
+  ~WipedOnExit() { SecureFillObject(secret_, 0); }
+  WipedOnExit(const WipedOnExit&) = delete;
+  WipedOnExit& operator=(const WipedOnExit&) = delete;
+
+ private:
+  T& secret_;
+};
+
+class PayloadReader {
+ public:
+  PayloadReader(LineReader& input, const Key& key, const ReadSettings& settings)
+      : input_(input),
+        key_(key),
+        settings_(settings),
+        batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
+        sealed_(std::make_unique_for_overwrite<std::uint8_t[]>((settings.readAhead ? 2 : 1) *
+                                                               batchChunks_ * kSealedChunkBytes)),
+        plain_(std::make_unique_for_overwrite<std::uint8_t[]>(2 * batchChunks_ * kChunkBytes)),
+        workers_(std::max(1u, settings.threads)) {}
+
+  ~PayloadReader() { SecureFill(plain_.get(), 2 * batchChunks_ * kChunkBytes, 0); }
+
+  // Batches are opened into two plaintext buffers in turn: one is written while the next
+  // batch is read and opened into the other. With read-ahead the sealed batches take turns
+  // in the same way, the next one read while this one is opened.
+  void Run(ByteSink& sink) {
+    BackgroundWrite output(sink);
+    std::future<Batch> ahead;
+    Batch batch = ReadBatch(0, 0);
+    for (std::uint64_t index = 0;; ++index) {
+      plainBatch_ = plain_.get() + (index % 2) * batchChunks_ * kChunkBytes;
+      sealedBatch_ = SealedBuffer(index);
+      // The byte that showed a batch was not the last starts the next one.
+      if (!batch.atEnd && settings_.readAhead) {
+        SealedBuffer(index + 1)[0] = batch.next;
+        ahead = std::async(std::launch::async, [this, index] { return ReadBatch(index + 1, 1); });
+      }
+      const std::size_t plainBytes = OpenBatch(batch.got, batch.atEnd);
+      output.Start(plainBatch_, plainBytes);
+      if (settings_.afterBatch) settings_.afterBatch();
+      if (batch.atEnd) break;
+      if (settings_.readAhead) {
+        batch = ahead.get();
+      } else {
+        SealedBuffer(index + 1)[0] = batch.next;
+        batch = ReadBatch(index + 1, 1);
+      }
+    }
+    output.Wait();
+  }
+
+ private:
+  struct Batch {
+    std::size_t got = 0;
+    bool atEnd = false;
+    std::uint8_t next = 0;
+  };
+
+  std::uint8_t* SealedBuffer(std::uint64_t index) const noexcept {
+    return sealed_.get() + (settings_.readAhead ? index % 2 : 0) * batchChunks_ * kSealedChunkBytes;
+  }
+
+  // Reads batch index after the carried bytes already at its start. A full batch ends the
+  // file only when nothing follows it; one byte more tells.
+  Batch ReadBatch(std::uint64_t index, std::size_t carried) {
+    const std::size_t capacity = batchChunks_ * kSealedChunkBytes;
+    std::uint8_t* buffer = SealedBuffer(index);
+    Batch batch;
+    batch.got = carried + input_.Read(buffer + carried, capacity - carried);
+    batch.atEnd = batch.got < capacity || input_.Read(&batch.next, 1) == 0;
+    return batch;
+  }
+
+  // Opens the got bytes of one batch into plainBatch_ and returns the plaintext's size.
+  std::size_t OpenBatch(std::size_t got, bool atEnd) {
+    if (got == 0) throw DamagedPayload("the file ends before its first chunk");
+    const std::size_t chunks = (got + kSealedChunkBytes - 1) / kSealedChunkBytes;
+    const std::size_t lastSize = got - (chunks - 1) * kSealedChunkBytes;
+    if (atEnd && lastSize == kTagBytes && (first_ != 0 || chunks != 1)) {
+      throw DamagedPayload("the last chunk is empty");
+    }
+    // A piece too short to be a chunk is judged after the chunks before it, since one of
+    // those may be the real last chunk with bytes after it.
+    const std::size_t whole = lastSize < kTagBytes ? chunks - 1 : chunks;
+    std::atomic<std::size_t> failed = whole;
+    workers_.Run(whole, [&](std::size_t i) {
+      const std::size_t size = i + 1 == chunks ? lastSize : kSealedChunkBytes;
+      const bool last = atEnd && i + 1 == chunks;
+      if (!Open(key_, ChunkNonce(first_ + i, last), {sealedBatch_ + i * kSealedChunkBytes, size},
+                plainBatch_ + i * kChunkBytes)) {
+        for (std::size_t seen = failed.load();
+             i < seen && !failed.compare_exchange_weak(seen, i);) {
+        }
+      }
+    });
+    if (failed != whole) Fail(failed, chunks, lastSize, atEnd);
+    if (whole != chunks) throw DamagedPayload("the file ends inside a chunk");
+    first_ += chunks;
+    return got - chunks * kTagBytes;
+  }
+
+  // Names what is wrong with the first chunk that did not open: one that opens with the other
+  // last-chunk flag shows a file cut short after it, or going on after its real end.
+  [[noreturn]] void Fail(std::size_t index, std::size_t chunks, std::size_t lastSize, bool atEnd) {
+    const bool wasLast = atEnd && index + 1 == chunks;
+    const std::size_t size = index + 1 == chunks ? lastSize : kSealedChunkBytes;
+    std::uint8_t* scratch = plainBatch_ + index * kChunkBytes;
+    if (Open(key_, ChunkNonce(first_ + index, !wasLast),
+             {sealedBatch_ + index * kSealedChunkBytes, size}, scratch)) {
+      SecureFill(scratch, size - kTagBytes, 0);
+      throw DamagedPayload(wasLast ? "the file ends before its last chunk"
+                                   : "there is data after the last chunk");
+    }
+    std::string detail = "chunk ";
+    detail += std::to_string(first_ + index + 1) + " does not authenticate";
+    throw DamagedPayload(detail);
+  }
+
+  LineReader& input_;
+  const Key& key_;
+  const ReadSettings& settings_;
+  std::size_t batchChunks_;
+  std::unique_ptr<std::uint8_t[]> sealed_;
+  std::unique_ptr<std::uint8_t[]> plain_;
+  std::uint8_t* plainBatch_ = nullptr;   // the half of plain_ the batch opens into
+  std::uint8_t* sealedBatch_ = nullptr;  // and the part of sealed_ it opens from
+  std::uint64_t first_ = 0;              // index of the batch's first chunk
+  WorkerGroup workers_;
+};
+
+// The MAC, then the payload, once the file key is known.
+void OpenPayload(LineReader& input, const Header& header, const FileKey& fileKey, ByteSink& sink,
+                 const ReadSettings& settings) {
+  if (!EqualConstantTime(HeaderMac(fileKey, header.macInput), header.mac)) {
+    throw DamagedPayload("the header does not match its MAC");
+  }
+  std::uint8_t nonce[kPayloadNonceBytes];
+  if (input.Read(nonce, sizeof nonce) != sizeof nonce) {
+    throw DamagedPayload("the file ends before its payload");
+  }
+  Key key = PayloadKey(fileKey, nonce);
+  WipedOnExit wipeKey(key);
+  PayloadReader(input, key, settings).Run(sink);
+}
+
+ReadResult DecryptBinary(ByteSource& source, std::string_view passphrase, ByteSink& sink,
+                         const ReadSettings& settings) {
+  LineReader input(source);
+  const Header header = ReadHeader(input);
+  std::optional<FileKey> fileKey =
+      UnwrapWithPassphrase(header.stanzas, passphrase, settings.maxWorkFactor);
+  if (!fileKey) return ReadResult::IncorrectPassphrase;
+  WipedOnExit wipeFileKey(*fileKey);
+  OpenPayload(input, header, *fileKey, sink, settings);
+  return ReadResult::Opened;
+}
+
+}  // namespace
+
+bool StartsLikeAge(std::span<const std::uint8_t> bytes) noexcept {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return text.starts_with(kBinaryStart) || StartsLikeArmor(bytes);
+}
+
+ReadResult DecryptAge(ByteSource& source, std::string_view passphrase, ByteSink& sink,
+                      const ReadSettings& settings) {
+  // The first byte tells the forms apart: the armor starts with white space or '-', the binary
+  // header with 'a'; anything else is left to the header reader, which names it.
+  std::vector<std::uint8_t> first(1);
+  first.resize(source.Read(first.data(), 1));
+  const bool armored = !first.empty() && (first[0] == '-' || first[0] == ' ' || first[0] == '\t' ||
+                                          first[0] == '\r' || first[0] == '\n');
+  ReplaySource replay(std::move(first), source);
+  if (!armored) return DecryptBinary(replay, passphrase, sink, settings);
+  ArmorReader armor(replay);
+  return DecryptBinary(armor, passphrase, sink, settings);
+}
+
+void DecryptAgeWithFileKey(ByteSource& source, const FileKey& fileKey, ByteSink& sink,
+                           const ReadSettings& settings) {
+  LineReader input(source);
+  OpenPayload(input, ReadHeader(input), fileKey, sink, settings);
+}
+
+void DigestingSink::Write(const std::uint8_t* data, std::size_t size) {
+  hash_.Update(data, size);
+  if (next_) next_->Write(data, size);
+}
+
+}  // namespace norvane::age

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "app/age/armor.h"
+#include "app/age/background_write.h"
+#include "app/age/byte_stream.h"
+#include "app/age/payload.h"
+#include "app/age/scrypt_recipient.h"
+#include "app/commands/worker_group.h"
+
+namespace norvane::age {
+
+struct WriteSettings {
+  int workFactor = kDefaultWorkFactor;
+  bool armor = false;
+  // Threads that seal chunks, the calling one included.
+  unsigned threads = 1;
+  // Take the SHA-256 of the plaintext on the way. It runs on the calling thread alone, at a
+  // few hundred MB/s, so it is taken only when asked for.
+  bool digest = false;
+};
+
+// Encrypts plaintext pushed in pieces of any size into an age file with one passphrase
+// recipient. The header is written at once; chunks follow in batches, sealed on all threads.
+// When asked, the SHA-256 of the plaintext is taken on the way, so that what was written can be
+// checked against another reading of it. Key and plaintext buffers are wiped with this object.
+class AgeWriter {
+ public:
+  AgeWriter(ByteSink& out, std::string_view passphrase, const WriteSettings& settings);
+  ~AgeWriter();
+  AgeWriter(const AgeWriter&) = delete;
+  AgeWriter& operator=(const AgeWriter&) = delete;
+
+  void Write(const std::uint8_t* data, std::size_t size);
+  // Seals the last chunk (an empty one for an empty plaintext) and ends the armor.
+  void Finish();
+  // The SHA-256 of every byte given to Write, when settings.digest asked for it; valid after
+  // Finish.
+  const Digest& PlaintextDigest() const noexcept { return digest_; }
+
+ private:
+  void Flush(bool last);
+
+  std::optional<ArmorWriter> armor_;
+  ByteSink& out_;
+  Key payloadKey_{};
+  std::size_t batchChunks_;
+  std::unique_ptr<std::uint8_t[]> plain_;
+  std::unique_ptr<std::uint8_t[]> sealed_;
+  BackgroundWrite output_;  // after the buffers: it ends its write before they go
+  std::size_t held_ = 0;
+  std::uint64_t nextChunk_ = 0;
+  std::uint64_t batch_ = 0;
+  std::optional<Sha256> hash_;
+  Digest digest_{};
+  bool finished_ = false;
+  WorkerGroup workers_;
+};
+
+}  // namespace norvane::age

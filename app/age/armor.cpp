@@ -1,0 +1,138 @@
+#include "app/age/armor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "app/age/age_errors.h"
+#include "app/age/base64_strict.h"
+
+namespace norvane::age {
+
+namespace {
+
+constexpr std::size_t kColumns = 64;
+// White space before the armor or after it may come in long lines; they are still bounded.
+constexpr std::size_t kMaxOutsideLine = std::size_t{64} << 10;
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// A CRLF line end leaves its CR in the line that LineReader gives.
+std::string_view WithoutCr(const std::string& line) {
+  std::string_view text(line);
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool StartsLikeArmor(std::span<const std::uint8_t> bytes) noexcept {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  text = TrimLeft(text);
+  return text.starts_with(kArmorBegin);
+}
+
+ArmorWriter::ArmorWriter(ByteSink& out) : out_(out) {
+  const std::string line = std::string(kArmorBegin) + "\n";
+  out_.Write(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+}
+
+void ArmorWriter::Write(const std::uint8_t* data, std::size_t size) {
+  while (size != 0) {
+    const std::size_t take = std::min(size, kLineBytes - held_);
+    std::memcpy(pending_.data() + held_, data, take);
+    held_ += take;
+    data += take;
+    size -= take;
+    if (held_ == kLineBytes) {
+      const std::string line = EncodeBase64Padded(pending_.data(), held_) + "\n";
+      out_.Write(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+      held_ = 0;
+    }
+  }
+}
+
+void ArmorWriter::Finish() {
+  std::string tail;
+  if (held_ != 0) tail = EncodeBase64Padded(pending_.data(), held_) + "\n";
+  tail += std::string(kArmorEnd) + "\n";
+  out_.Write(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size());
+  held_ = 0;
+}
+
+void ArmorReader::ReadBegin() {
+  for (;;) {
+    const auto got = lines_.ReadLine(line_, kMaxOutsideLine);
+    if (got == LineReader::Line::End) throw DamagedArmor("no begin line");
+    if (got == LineReader::Line::TooLong) throw DamagedArmor("text before the begin line");
+    const std::string_view text = TrimLeft(line_);
+    if (text.empty()) continue;
+    if (WithoutCr(std::string(text)) != kArmorBegin || got != LineReader::Line::Complete) {
+      throw DamagedArmor("text before the begin line or a malformed begin line");
+    }
+    return;
+  }
+}
+
+void ArmorReader::CheckAfterEnd() {
+  for (;;) {
+    const auto got = lines_.ReadLine(line_, kMaxOutsideLine);
+    if (got == LineReader::Line::End) return;
+    if (got == LineReader::Line::TooLong || !TrimLeft(line_).empty()) {
+      throw DamagedArmor("text after the end line");
+    }
+  }
+}
+
+bool ArmorReader::DecodeNextLine() {
+  const auto got = lines_.ReadLine(line_, kColumns + 1);
+  if (got == LineReader::Line::End) throw DamagedArmor("no end line");
+  if (got == LineReader::Line::TooLong) throw DamagedArmor("a line is longer than 64 columns");
+  const std::string_view text = WithoutCr(line_);
+  if (text == kArmorEnd) {
+    if (!anyData_) throw DamagedArmor("no data between the begin and end lines");
+    if (got == LineReader::Line::Complete) CheckAfterEnd();
+    return false;
+  }
+  if (got != LineReader::Line::Complete) throw DamagedArmor("no end line");
+  if (lastLineSeen_) throw DamagedArmor("a short line before the end");
+  if (text.empty() || text.size() > kColumns) throw DamagedArmor("a line of the wrong length");
+  auto bytes = DecodeBase64Padded(text);
+  if (!bytes) throw DamagedArmor("the Base64 is not canonical");
+  // Only the last line may be short or padded.
+  lastLineSeen_ = text.size() < kColumns || text.back() == '=';
+  decoded_ = std::move(*bytes);
+  used_ = 0;
+  anyData_ = true;
+  return true;
+}
+
+std::size_t ArmorReader::Read(std::uint8_t* data, std::size_t size) {
+  if (!begun_) {
+    ReadBegin();
+    begun_ = true;
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    if (used_ == decoded_.size()) {
+      if (ended_ || !DecodeNextLine()) {
+        ended_ = true;
+        break;
+      }
+    }
+    const std::size_t take = std::min(size - done, decoded_.size() - used_);
+    std::memcpy(data + done, decoded_.data() + used_, take);
+    used_ += take;
+    done += take;
+  }
+  return done;
+}
+
+}  // namespace norvane::age

@@ -1,0 +1,18 @@
+#include "app/age/background_write.h"
+
+namespace norvane::age {
+
+BackgroundWrite::~BackgroundWrite() {
+  if (pending_.valid()) pending_.wait();
+}
+
+void BackgroundWrite::Start(const std::uint8_t* data, std::size_t size) {
+  Wait();
+  pending_ = std::async(std::launch::async, [this, data, size] { sink_.Write(data, size); });
+}
+
+void BackgroundWrite::Wait() {
+  if (pending_.valid()) pending_.get();
+}
+
+}  // namespace norvane::age

@@ -1,0 +1,74 @@
+#include "app/age/byte_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/commands/posix_file.h"
+
+namespace norvane::age {
+
+std::size_t FdSource::Read(std::uint8_t* data, std::size_t size) {
+  return ReadFully(fd_, data, size);
+}
+
+void FdSink::Write(const std::uint8_t* data, std::size_t size) {
+  WriteFully(fd_, data, size);
+}
+
+std::size_t ReplaySource::Read(std::uint8_t* data, std::size_t size) {
+  const std::size_t replayed = std::min(size, first_.size() - used_);
+  std::memcpy(data, first_.data() + used_, replayed);
+  used_ += replayed;
+  if (replayed == size) return size;
+  return replayed + rest_.Read(data + replayed, size - replayed);
+}
+
+bool LineReader::Fill() {
+  if (atEnd_) return false;
+  if (begin_ == end_) begin_ = end_ = 0;
+  if (end_ == buffer_.size()) {
+    // Keep the partial line and make room behind it.
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  }
+  const std::size_t got = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+  if (got == 0) atEnd_ = true;
+  end_ += got;
+  return got != 0;
+}
+
+LineReader::Line LineReader::ReadLine(std::string& line, std::size_t maxLength) {
+  line.clear();
+  for (std::size_t scanned = 0;;) {
+    const auto* start = buffer_.data() + begin_;
+    const auto* newline = static_cast<const std::uint8_t*>(
+        std::memchr(start + scanned, '\n', end_ - begin_ - scanned));
+    if (newline != nullptr) {
+      const auto length = static_cast<std::size_t>(newline - start);
+      if (length > maxLength) return Line::TooLong;
+      line.assign(reinterpret_cast<const char*>(start), length);
+      begin_ += length + 1;
+      return Line::Complete;
+    }
+    scanned = end_ - begin_;
+    if (scanned > maxLength) return Line::TooLong;
+    if (!Fill()) {
+      if (begin_ == end_) return Line::End;
+      line.assign(reinterpret_cast<const char*>(buffer_.data() + begin_), end_ - begin_);
+      begin_ = end_;
+      return Line::Unterminated;
+    }
+  }
+}
+
+std::size_t LineReader::Read(std::uint8_t* data, std::size_t size) {
+  const std::size_t buffered = std::min(size, end_ - begin_);
+  std::memcpy(data, buffer_.data() + begin_, buffered);
+  begin_ += buffered;
+  if (buffered == size || atEnd_) return buffered;
+  return buffered + source_.Read(data + buffered, size - buffered);
+}
+
+}  // namespace norvane::age
