@@ -12,6 +12,7 @@
 
 #include "app/age/age_errors.h"
 #include "app/commands/errors.h"
+#include "app/commands/posix_file.h"
 #include "tests/app/age/age_test_support.h"
 #include "tests/app/commands/temp_folder.h"
 
@@ -186,7 +187,7 @@ TEST(AgeCommands, StreamsEncryptAndDecryptThroughDescriptors) {
   const std::string file = ReadFile(folder / "in.age");
   ASSERT_TRUE(LooksLikeAge({reinterpret_cast<const std::uint8_t*>(file.data()), kAgeDetectBytes}));
   std::thread feeder([&] {
-    ::write(pipeFds[1], file.data() + 10, file.size() - 10);
+    WriteFully(pipeFds[1], file.data() + 10, file.size() - 10);
     ::close(pipeFds[1]);
   });
   const int plain = ::open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
