@@ -1,0 +1,27 @@
+#include "app/commands/container_cipher.h"
+
+#include "app/commands/cipher_guard.h"
+
+namespace norvane {
+
+ContainerCheckBlocks::ContainerCheckBlocks(std::string_view passphrase,
+                                           const AlgorithmList& algorithms) {
+  blocks_.resize(algorithms.Count());
+  for (std::size_t i = 0; i < algorithms.Count(); ++i) {
+    TNrv_blockcipher& cipher = *algorithms.Item(i).cipher;
+    WipeOnExit wipe(cipher);
+    ScrubbedBuffer<kKeyBlockBytes> keyBlock;
+    KeyForContainer(passphrase, cipher, keyBlock.data(), blocks_[i].data());
+  }
+}
+
+std::optional<std::size_t> ContainerCheckBlocks::Match(const std::uint8_t* stored) const noexcept {
+  // Every candidate is compared in full, so the time taken does not tell which one matched.
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    if (EqualBlocks(stored, blocks_[i].data(), kKeyBlockBytes) && !found) found = i;
+  }
+  return found;
+}
+
+}  // namespace norvane
