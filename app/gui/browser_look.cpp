@@ -3,7 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/gui/focus_look.h"
+#include "app/gui/look.h"
+
 namespace norvane {
+
+namespace {
+constexpr int kFrameWidth = 2;
+}
 
 void UseBrowserLook(QAbstractItemView* view) {
   QPalette colors = view->palette();
@@ -12,6 +19,10 @@ void UseBrowserLook(QAbstractItemView* view) {
     colors.setColor(QPalette::Inactive, role, colors.color(QPalette::Active, role));
   }
   view->setPalette(colors);
+  // The frame is the focus mark: dark while the view has the keyboard focus, light otherwise.
+  view->setFrameStyle(QFrame::Box | QFrame::Plain);
+  view->setLineWidth(kFrameWidth);
+  UseFocusColour(view, QPalette::WindowText, look::kDarkEdge, look::kSilver);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

@@ -1,5 +1,6 @@
 #include "app/gui/error_report.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 namespace norvane {
@@ -15,7 +16,7 @@ QString CurrentExceptionMessage() {
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   } catch (...) {
-    return QStringLiteral("Unexpected error");
+    return QCoreApplication::translate("norvane::ErrorReport", "Unexpected error");
   }
 }
 

@@ -13,6 +13,7 @@ int main(int argc, char* argv[]) {
   norvane::TMainFrm mainFrm(presenter);
   norvane::TForm1 form1(&mainFrm);
   mainFrm.SetAboutWindow(&form1);
+  if (const auto file = norvane::FileToOpen(QApplication::arguments())) mainFrm.OpenFile(*file);
 
   mainFrm.show();
   return application.exec();
