@@ -1,5 +1,7 @@
 #include "app/gui/error_report.h"
 
+#include "app/gui/command_texts.h"
+
 #include <QCoreApplication>
 #include <exception>
 
@@ -25,7 +27,7 @@ void RunGuarded(MessagePresenter& presenter, const std::function<void()>& body) 
     body();
   } catch (...) {
     try {
-      presenter.ShowError(ErrorReportText(CurrentExceptionMessage()));
+      presenter.ShowError(ErrorReportText(TranslatedCommandText(CurrentExceptionMessage())));
     } catch (...) {
       // Showing the report failed as well (out of memory, most likely); there is nobody
       // left to tell, and the event loop must not see the exception.

@@ -1,13 +1,16 @@
 #include <QApplication>
+#include <QLocale>
 
 #include "app/gui/application_setup.h"
 #include "app/gui/form1.h"
 #include "app/gui/main_frm.h"
 #include "app/gui/message_presenter.h"
+#include "app/gui/window_language.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   norvane::SetUpApplication(application);
+  const norvane::WindowLanguage language{QLocale()};
 
   norvane::MessageBoxPresenter presenter;
   norvane::TMainFrm mainFrm(presenter);

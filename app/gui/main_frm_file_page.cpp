@@ -8,6 +8,7 @@
 
 #include "app/commands/errors.h"
 #include "app/gui/browser_look.h"
+#include "app/gui/command_texts.h"
 #include "app/gui/file_list.h"
 #include "app/gui/flat_button.h"
 #include "app/gui/folder_tree.h"
@@ -102,11 +103,11 @@ void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel)
         },
         progressLabel);
   } catch (const OperationCancelled& cancelled) {
-    presenter_.ShowInformation(QString::fromUtf8(cancelled.what()));
+    presenter_.ShowInformation(TranslatedCommandText(QString::fromUtf8(cancelled.what())));
     return;
   }
 
-  presenter_.ShowInformation(QString::fromStdString(outcome.message));
+  presenter_.ShowInformation(TranslatedCommandText(QString::fromStdString(outcome.message)));
   if (outcome.focus == FocusTarget::InFileBox) InFileBox->setFocus();
   if (outcome.focus == FocusTarget::OutFileBox) OutFileBox->setFocus();
   if (outcome.selectOutText) OutFileBox->selectAll();
