@@ -8,10 +8,6 @@
 
 namespace norvane {
 
-namespace {
-constexpr int kFrameWidth = 2;
-}
-
 void UseBrowserLook(QAbstractItemView* view) {
   QPalette colors = view->palette();
   colors.setColor(QPalette::Base, Qt::white);
@@ -19,10 +15,7 @@ void UseBrowserLook(QAbstractItemView* view) {
     colors.setColor(QPalette::Inactive, role, colors.color(QPalette::Active, role));
   }
   view->setPalette(colors);
-  // The frame is the focus mark: dark while the view has the keyboard focus, light otherwise.
-  view->setFrameStyle(QFrame::Box | QFrame::Plain);
-  view->setLineWidth(kFrameWidth);
-  UseFocusColour(view, QPalette::WindowText, look::kDarkEdge, look::kSilver);
+  UseFocusFrame(view, look::kDarkEdge);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

@@ -1,5 +1,6 @@
 #include "app/gui/focus_look.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 
 #include "app/gui/look.h"
@@ -37,7 +38,42 @@ class FocusColour : public QObject {
   QColor unfocused_;
 };
 
+// Lets the view paint itself, frame included, then paints the focus frame over it.
+class FocusFrame : public QObject {
+ public:
+  FocusFrame(QFrame* view, const QColor& color) : QObject(view), color_(color) {
+    view->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* view = static_cast<QFrame*>(watched);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) view->update();
+    if (event->type() != QEvent::Paint || painting_) return false;
+    painting_ = true;
+    QCoreApplication::sendEvent(view, event);
+    painting_ = false;
+    if (view->hasFocus()) {
+      QPainter painter(view);
+      painter.setPen(QPen(color_, kWidth));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(
+          QRectF(view->rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kWidth = 2;
+  QColor color_;
+  bool painting_ = false;
+};
+
 }  // namespace
+
+void UseFocusFrame(QFrame* view, const QColor& color) {
+  new FocusFrame(view, color);
+}
 
 void UseFocusColour(QWidget* widget, QPalette::ColorRole role, const QColor& focused,
                     const QColor& unfocused) {
