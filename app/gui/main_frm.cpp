@@ -165,10 +165,10 @@ void TMainFrm::BuildFrame() {
   FlatPanel3->hide();
 }
 
-// The text page's controls, the two shared boxes and the file page's controls, as the layout
-// orders them, then the picture buttons: the text page's, the page buttons and the window
-// buttons. Controls of the hidden page are skipped, so on the file page the ring runs from
-// its controls through the shared boxes to the page and window buttons.
+// One ring for both pages: the text page's controls, the two shared boxes, the text page's
+// picture buttons, the page and window buttons, then the file page's controls. Tab skips the
+// hidden page, so each page gets its controls and the shared boxes in the layout's order,
+// followed by the picture buttons it shows.
 void TMainFrm::SetTabOrder() {
   const std::vector<QWidget*> order = {StringsM1,
                                        StringsM2,
