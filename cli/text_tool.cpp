@@ -1,7 +1,8 @@
 // encrypt-text and decrypt-text.
 #include <unistd.h>
 
-#include "app/commands/charset.h"
+#include "app/commands/display_text.h"
+#include "app/commands/line_batches.h"
 #include "app/commands/posix_file.h"
 #include "app/commands/text_commands.h"
 #include "app/commands/text_files.h"
