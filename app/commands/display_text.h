@@ -29,4 +29,34 @@ std::string DisplayUtf8ToBytes(std::string_view utf8, std::size_t lineNumber);
 std::vector<std::string> BytesToDisplayUtf8Lines(const std::vector<std::string>& lines);
 std::vector<std::string> DisplayUtf8LinesToBytes(const std::vector<std::string>& utf8Lines);
 
+// Long texts in pieces, into buffers the caller owns; both ways go by table.
+
+// Room a display form needs: at most this many UTF-8 bytes per byte.
+inline constexpr std::size_t kMaxDisplayUtf8PerByte = 3;
+
+// The display UTF-8 of the bytes, as BytesToDisplayUtf8; out has room for
+// kMaxDisplayUtf8PerByte bytes per byte. Returns the count written.
+std::size_t BytesToDisplayUtf8To(const std::uint8_t* bytes, std::size_t size, char* out) noexcept;
+
+// Display UTF-8 back to bytes, line after line, each line in one or more pieces (a character
+// may be cut between two). The errors are those of DisplayUtf8ToBytes: a line that is not
+// valid UTF-8 is refused as such wherever the fault is, otherwise a line with a character
+// outside the set is refused, naming its first such character, once its last piece is in.
+class DisplayUtf8Decoder {
+ public:
+  explicit DisplayUtf8Decoder(std::size_t firstLineNumber = 1) noexcept : line_(firstLineNumber) {}
+
+  // Converts the next piece of the current line into out, which has room for piece.size() + 1
+  // bytes; endsLine on the line's last piece, after which the next line begins. Returns the
+  // count written.
+  std::size_t Convert(std::string_view piece, bool endsLine, std::uint8_t* out);
+
+ private:
+  std::size_t line_;
+  std::uint8_t pending_[4] = {};  // the start of a character cut at the end of a piece
+  std::size_t pendingSize_ = 0;
+  bool refused_ = false;
+  char32_t firstRefused_ = 0;
+};
+
 }  // namespace norvane
