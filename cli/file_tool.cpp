@@ -130,7 +130,8 @@ int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
   InterruptFlag interrupt;
   const Secret passphrase = ObtainPassphrase(arguments, encrypt);
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
-  SharedProgress progress(bar, jobs.size(), ExpectedTotal(jobs));
+  // The sizes are summed only for a bar that shows them.
+  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(jobs) : 0);
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
