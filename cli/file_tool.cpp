@@ -146,7 +146,9 @@ int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     own.Select(algorithms.SelectedIndex());
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
-      options.parallel.threads = std::max(1u, threads / atOnce);
+      // Without --threads the cipher's speed picks the count, within this file's share.
+      const unsigned share = std::max(1u, threads / atOnce);
+      (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) = share;
       options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
         progress.Update(i, done);
         return !InterruptFlag::Raised();

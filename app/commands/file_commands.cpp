@@ -111,8 +111,9 @@ void TransformOverlapped(Direction direction, TNrv_blockcipher& cipher,
   if (direction == Direction::Decrypt) {
     // No more threads than the body has ranges.
     const std::uint64_t ranges = std::max<std::uint64_t>(1, (body + rangeBytes - 1) / rangeBytes);
-    const auto threads =
-        static_cast<unsigned>(std::min<std::uint64_t>(EffectiveThreads(tuning), ranges));
+    const unsigned wanted =
+        DecryptionThreads(cipher, &TNrv_blockcipher::DecryptCBC, tuning, kFileWriterBytesPerSecond);
+    const auto threads = static_cast<unsigned>(std::min<std::uint64_t>(wanted, ranges));
     const std::int32_t keySize = ContainerKeySize(cipher);
     decryption = std::make_unique<ParallelDecryption>(
         cipher, [&](TNrv_blockcipher& extra) { extra.Init(keyBlock, keySize); },

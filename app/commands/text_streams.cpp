@@ -205,10 +205,13 @@ void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
       if (!decryption) {
         // Threads only for an input that is not over in one small batch.
         const bool small = reader.AtEnd() && pending < options.parallel.from;
+        const unsigned threads =
+            small ? 1
+                  : DecryptionThreads(cipher, &TNrv_blockcipher::DecryptCFB, options.parallel,
+                                      kTextConsumerBytesPerSecond);
         decryption = std::make_unique<ParallelDecryption>(
             cipher, [passphrase](TNrv_blockcipher& extra) { extra.InitFromPassphrase(passphrase); },
-            &TNrv_blockcipher::DecryptCFB, small ? 1 : EffectiveThreads(options.parallel),
-            EffectiveRangeBytes(options.parallel));
+            &TNrv_blockcipher::DecryptCFB, threads, EffectiveRangeBytes(options.parallel));
       }
       decryption->Decrypt(decoded.data(), pending);
     }
