@@ -13,15 +13,21 @@
 
 namespace norvane {
 
-// Moves a file through memory in chunks, reading on one thread and writing on another, so
-// that both overlap whatever the caller does to a chunk in between. Three chunks are in
-// flight: one being read, one with the caller, one being written. The input is read until a
+// Moves a file through memory in chunks, writing on a thread of its own, so that writing
+// overlaps whatever the caller does to a chunk. Reading runs on a thread of its own too, or,
+// for a caller that works on one thread anyway, in Next: the chunk is then read on the core
+// that goes on to change it and is still in its cache, which saves more processor time than
+// overlapping the read would save in wall time. Three chunks are in flight: one being read,
+// one with the caller, one being written. The input is read until a
 // read returns less than a whole chunk, exactly as a plain read loop would. The buffers may
 // hold plaintext and are overwritten before they are released. Destroying the pipeline stops
 // both threads at their next chunk and waits for them.
 class ChunkPipeline {
  public:
-  ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes);
+  enum class Reading { OnOwnThread, InNext };
+
+  ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes,
+                Reading reading = Reading::OnOwnThread);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -38,18 +44,24 @@ class ChunkPipeline {
   static constexpr std::size_t kChunks = 3;
 
   std::uint8_t* Chunk(std::uint64_t sequence) noexcept;
+  void ReadInNext();
   void Read(std::stop_token stop, int inputFd);
   void Write(std::stop_token stop, OutputFile& output);
-  // Changes the shared state under the lock and wakes every thread that waits on it.
-  template <class Change>
-  void Publish(Change change);
+  // Changes the shared state under the lock, then wakes the given parties.
+  template <class Change, class... Wakes>
+  void Publish(Change change, Wakes&... wakes);
 
+  int inputFd_;
+  Reading reading_;
   std::size_t chunkBytes_;
   std::unique_ptr<std::uint8_t[]> buffers_;
   std::size_t sizes_[kChunks] = {};
 
   std::mutex mutex_;
-  std::condition_variable_any changed_;
+  // One wake-up for each party, so that a change wakes only the one waiting for it.
+  std::condition_variable_any readerWake_;  // a buffer was written and is free again
+  std::condition_variable_any callerWake_;  // a chunk was read or written, or a failure
+  std::condition_variable_any writerWake_;  // a chunk was passed
   // Chunks read, handed back by the caller, and written, counted from the start.
   std::uint64_t read_ = 0;
   std::uint64_t passed_ = 0;

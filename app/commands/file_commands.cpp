@@ -121,7 +121,10 @@ void TransformOverlapped(Direction direction, TNrv_blockcipher& cipher,
   }
   const std::size_t chunkBytes =
       rangeBytes * kRangesPerThread * (decryption ? decryption->Threads() : 1);
-  ChunkPipeline pipeline(input.Fd(), output, chunkBytes);
+  const bool oneThread = !decryption || decryption->Threads() == 1;
+  ChunkPipeline pipeline(
+      input.Fd(), output, chunkBytes,
+      oneThread ? ChunkPipeline::Reading::InNext : ChunkPipeline::Reading::OnOwnThread);
   for (;;) {
     const std::span<std::uint8_t> chunk = pipeline.Next();
     if (decryption) {

@@ -224,9 +224,32 @@ void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
     pending = 0;
   };
 
+  // In the display form the Base64 lines are text as well: a batch goes through the character
+  // set whole before any of it is decoded, so that a refused character stops the command with
+  // nothing of its batch written, as in encryption.
+  ScrubbedBytes converted(options.displayText ? kTextBatchBytes + 1 : 0);
+  DisplayUtf8Decoder charset;
+  std::vector<LineReader::Piece> pieces;
   std::exception_ptr malformed;
   while (!malformed && reader.Fill()) {
+    pieces.clear();
+    std::size_t used = 0;
     for (LineReader::Piece piece; reader.Next(piece);) {
+      if (options.displayText) {
+        std::uint8_t* into = converted.data() + used;
+        std::size_t size;
+        try {
+          size = charset.Convert(piece.bytes, piece.endsLine, into);
+        } catch (const CharsetError&) {
+          decryptAndWrite();  // what earlier batches left waiting
+          throw;
+        }
+        piece.bytes = {reinterpret_cast<const char*>(into), size};
+        used += size;
+      }
+      pieces.push_back(piece);
+    }
+    for (const LineReader::Piece& piece : pieces) {
       try {
         const std::size_t size =
             decoder.Feed(piece.bytes, piece.endsLine, decoded.data() + pending);

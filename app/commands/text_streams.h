@@ -29,10 +29,11 @@ inline constexpr std::size_t kTextBatchBytes = std::size_t{1} << 20;
 void EncryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_blockcipher& cipher,
                        const TextStreamOptions& options = {});
 
-// The reverse. A line whose length is not a multiple of 4 raises "Base64: Incorrect string
-// format" once every line before it is written (of a malformed line longer than a batch, the
-// pieces before its last batch are out already). Large inputs are decrypted on several
-// threads, batch by batch; the bytes are the same.
+// The reverse. In the display form the Base64 lines go through the character set first, as
+// the plaintext lines do in encryption, with the same errors. A line whose length is not a
+// multiple of 4 raises "Base64: Incorrect string format" once every line before it is written (of a
+// malformed line longer than a batch, the pieces before its last batch are out already). Large
+// inputs are decrypted on several threads, batch by batch; the bytes are the same.
 void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_blockcipher& cipher,
                        const TextStreamOptions& options = {});
 
