@@ -5,15 +5,10 @@
 
 namespace norvane {
 
-ChunkPipeline::ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes,
-                             Reading reading)
-    : inputFd_(inputFd),
-      reading_(reading),
-      chunkBytes_(chunkBytes),
+ChunkPipeline::ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes)
+    : chunkBytes_(chunkBytes),
       buffers_(std::make_unique_for_overwrite<std::uint8_t[]>(kChunks * chunkBytes)) {
-  if (reading == Reading::OnOwnThread) {
-    reader_ = std::jthread([this, inputFd](std::stop_token stop) { Read(stop, inputFd); });
-  }
+  reader_ = std::jthread([this, inputFd](std::stop_token stop) { Read(stop, inputFd); });
   writer_ = std::jthread([this, &output](std::stop_token stop) { Write(stop, output); });
 }
 
@@ -29,22 +24,7 @@ std::uint8_t* ChunkPipeline::Chunk(std::uint64_t sequence) noexcept {
   return buffers_.get() + (sequence % kChunks) * chunkBytes_;
 }
 
-void ChunkPipeline::ReadInNext() {
-  const std::uint64_t sequence = read_;  // only this thread changes it in this mode
-  {
-    // The chunk that shared this buffer before must be written first.
-    std::unique_lock lock(mutex_);
-    callerWake_.wait(lock, [&] { return sequence < written_ + kChunks || writeFailure_; });
-    if (writeFailure_) std::rethrow_exception(writeFailure_);
-  }
-  const std::size_t got = ReadFully(inputFd_, Chunk(sequence), chunkBytes_);
-  std::lock_guard lock(mutex_);
-  sizes_[sequence % kChunks] = got;
-  read_ = sequence + 1;
-}
-
 std::span<std::uint8_t> ChunkPipeline::Next() {
-  if (reading_ == Reading::InNext) ReadInNext();
   std::unique_lock lock(mutex_);
   callerWake_.wait(lock, [this] { return passed_ < read_ || readFailure_ || writeFailure_; });
   if (writeFailure_) std::rethrow_exception(writeFailure_);

@@ -13,21 +13,15 @@
 
 namespace norvane {
 
-// Moves a file through memory in chunks, writing on a thread of its own, so that writing
-// overlaps whatever the caller does to a chunk. Reading runs on a thread of its own too, or,
-// for a caller that works on one thread anyway, in Next: the chunk is then read on the core
-// that goes on to change it and is still in its cache, which saves more processor time than
-// overlapping the read would save in wall time. Three chunks are in flight: one being read,
-// one with the caller, one being written. The input is read until a
+// Moves a file through memory in chunks, reading on one thread and writing on another, so
+// that both overlap whatever the caller does to a chunk in between. Three chunks are in
+// flight: one being read, one with the caller, one being written. The input is read until a
 // read returns less than a whole chunk, exactly as a plain read loop would. The buffers may
 // hold plaintext and are overwritten before they are released. Destroying the pipeline stops
 // both threads at their next chunk and waits for them.
 class ChunkPipeline {
  public:
-  enum class Reading { OnOwnThread, InNext };
-
-  ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes,
-                Reading reading = Reading::OnOwnThread);
+  ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -44,15 +38,12 @@ class ChunkPipeline {
   static constexpr std::size_t kChunks = 3;
 
   std::uint8_t* Chunk(std::uint64_t sequence) noexcept;
-  void ReadInNext();
   void Read(std::stop_token stop, int inputFd);
   void Write(std::stop_token stop, OutputFile& output);
   // Changes the shared state under the lock, then wakes the given parties.
   template <class Change, class... Wakes>
   void Publish(Change change, Wakes&... wakes);
 
-  int inputFd_;
-  Reading reading_;
   std::size_t chunkBytes_;
   std::unique_ptr<std::uint8_t[]> buffers_;
   std::size_t sizes_[kChunks] = {};

@@ -45,9 +45,9 @@ struct FileCommandOptions {
   // folder. The working folder itself is never changed.
   std::string baseFolder;
   ProgressCallback progress;
-  // Bodies from parallel.from bytes on are read and written on threads of their own while the
-  // cipher runs, and decrypted on parallel.threads threads; smaller ones take one plain loop.
-  // The bytes are the same either way.
+  // Bodies to decrypt from parallel.from bytes on are read and written on threads of their own
+  // while the cipher runs, on the threads that parallel allows; encryption, and smaller
+  // bodies, take one plain loop. The bytes are the same either way.
   ParallelTuning parallel;
 };
 
