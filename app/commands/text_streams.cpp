@@ -115,12 +115,12 @@ class Base64LineDecoder {
     std::size_t written = 0;
     if (held_ > 0 && groups > 0) {
       const std::size_t take = 4 - held_;
-      std::memcpy(heldText_ + held_, text, take);
+      if (take > 0) std::memcpy(heldText_ + held_, text, take);
       written = DecodeBase64GroupsTo(heldText_, 4, endsLine && groups == 4, out);
       text += take, left -= take, groups -= 4, held_ = 0;
     }
     written += DecodeBase64GroupsTo(text, groups, endsLine, out + written);
-    std::memcpy(heldText_ + held_, text + groups, left - groups);
+    if (left > groups) std::memcpy(heldText_ + held_, text + groups, left - groups);
     held_ += left - groups;
     return written;
   }
@@ -167,7 +167,7 @@ void EncryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
       std::size_t size = piece.bytes.size();
       if (options.displayText) {
         size = decoder.Convert(piece.bytes, piece.endsLine, bytes.data() + used);
-      } else {
+      } else if (size > 0) {  // the piece that ends a line at the input's end may be empty
         std::memcpy(bytes.data() + used, piece.bytes.data(), size);
       }
       segments.push_back({size, piece.endsLine});
