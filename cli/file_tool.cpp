@@ -180,7 +180,8 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   InterruptFlag interrupt;
   const Secret passphrase = ObtainPassphrase(arguments, encrypt);
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
-  SharedProgress progress(bar, jobs.size(), ExpectedTotal(jobs));
+  // The sizes are summed only for a bar that shows them.
+  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(jobs) : 0);
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
@@ -196,7 +197,9 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
       options.replaceExisting = arguments.force;
-      options.parallel.threads = std::max(1u, threads / atOnce);
+      // Without --threads the cipher's speed picks the count, within this file's share.
+      const unsigned share = std::max(1u, threads / atOnce);
+      (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) = share;
       options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
         progress.Update(i, done);
         return !InterruptFlag::Raised();

@@ -52,9 +52,9 @@ struct FileCommandOptions {
   // folder. The working folder itself is never changed.
   std::string baseFolder;
   ProgressCallback progress;
-  // Bodies from parallel.from bytes on are read and written on threads of their own while the
-  // cipher runs, and decrypted on parallel.threads threads; smaller ones take one plain loop.
-  // The bytes are the same either way.
+  // Bodies to decrypt from parallel.from bytes on are read and written on threads of their own
+  // while the cipher runs, on the threads that parallel allows; encryption, and smaller
+  // bodies, take one plain loop. The bytes are the same either way.
   ParallelTuning parallel;
   // An existing file under the out name is replaced (the window's way). When false, a file
   // there, even one that appears while the command runs, is kept and OutputExists is raised.
