@@ -188,6 +188,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   const unsigned threads = arguments.threads != 0 ? arguments.threads : DefaultThreadCount();
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
+  FolderSyncs folderSyncs;
   std::atomic<std::size_t> next = 0;
   // Each thread keys components of its own; the list's selection says which cipher.
   const auto work = [&] {
@@ -197,6 +198,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
       options.replaceExisting = arguments.force;
+      options.folderSyncs = &folderSyncs;
       // Without --threads the cipher's speed picks the count, within this file's share.
       const unsigned share = std::max(1u, threads / atOnce);
       (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) = share;
@@ -213,6 +215,16 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     work();
   }
   bar.Finish();
+  // Every result is named; one flush per folder makes the names durable, and only then has
+  // the run succeeded.
+  try {
+    folderSyncs.Sync();
+  } catch (const std::exception& error) {
+    Report(std::string("flushing the output folders: ") + error.what());
+    for (int& status : statuses) {
+      if (status == kExitSuccess) status = kExitFailure;
+    }
+  }
   return statuses;
 }
 

@@ -101,6 +101,7 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
                                                               : OutputFile::Existing::Refuse);
   // A 0600 container decrypts to a 0600 plaintext; a pipe's bits say nothing about the data.
   if (S_ISREG(input.Status().st_mode)) output.SetNewFileMode(input.Status().st_mode);
+  output.DeferFolderSync(options.folderSyncs);
   errno = 0;
   if (!output.Open(outPath)) return OpenFailure(FileCommandResult::CannotOpenOut);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/commands/algorithm_list.h"
+#include "app/commands/folder_sync.h"
 #include "app/commands/parallel_tuning.h"
 
 namespace norvane {
@@ -62,6 +63,9 @@ struct FileCommandOptions {
   // Refuses an in file that is not a regular file with "Unable to open the in file": a
   // device such as /dev/zero would never end. Pipes and FIFOs stay usable when false.
   bool regularInOnly = false;
+  // When set, the out name's folder is flushed by the caller's FolderSyncs::Sync after a run
+  // of many commands rather than by each one; the result is durable only after that.
+  FolderSyncs* folderSyncs = nullptr;
 };
 
 // The encrypted container: a 32-byte check block made from the passphrase and the selected
