@@ -135,7 +135,8 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
 }
 
 Secret ReadFirstLine(int fd) {
-  // A terminal hands over whole lines: after a CR there is nothing to wait for.
+  // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
+  // line's break arrives, though, more of the line is still to come.
   const bool terminal = ::isatty(fd) == 1;
   SecretBytes line;
   std::optional<FirstLineEnd> end;
@@ -148,7 +149,8 @@ Secret ReadFirstLine(int fd) {
       continue;
     }
     if (got == 1) line.Append(&c, 1);
-    end = FindFirstLineEnd(line.View(), got == 0 || terminal);
+    const bool endsInCr = !line.Empty() && line.View().back() == '\r';
+    end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
     // One byte more than the longest line: a CR that waits to see whether an LF follows.
     if (!end && line.Size() > kMaxLineBytes) {
       throw Exception("The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
