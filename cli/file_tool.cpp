@@ -180,13 +180,15 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   InterruptFlag interrupt;
   const Secret passphrase = ObtainPassphrase(arguments, encrypt);
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
-  SharedProgress progress(bar, jobs.size(), ExpectedTotal(jobs));
+  // The sizes are summed only for a bar that shows them.
+  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(jobs) : 0);
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
   const unsigned threads = arguments.threads != 0 ? arguments.threads : DefaultThreadCount();
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
+  FolderSyncs folderSyncs;
   std::atomic<std::size_t> next = 0;
   // Each thread keys components of its own; the list's selection says which cipher.
   const auto work = [&] {
@@ -196,7 +198,10 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
       options.replaceExisting = arguments.force;
-      options.parallel.threads = std::max(1u, threads / atOnce);
+      options.folderSyncs = &folderSyncs;
+      // Without --threads the cipher's speed picks the count, within this file's share.
+      const unsigned share = std::max(1u, threads / atOnce);
+      (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) = share;
       options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
         progress.Update(i, done);
         return !InterruptFlag::Raised();
@@ -210,6 +215,16 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     work();
   }
   bar.Finish();
+  // Every result is named; one flush per folder makes the names durable, and only then has
+  // the run succeeded.
+  try {
+    folderSyncs.Sync();
+  } catch (const std::exception& error) {
+    Report(std::string("flushing the output folders: ") + error.what());
+    for (int& status : statuses) {
+      if (status == kExitSuccess) status = kExitFailure;
+    }
+  }
   return statuses;
 }
 

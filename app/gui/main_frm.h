@@ -51,11 +51,16 @@ class TMainFrm : public QWidget {
   // The About window that the About button shows; it is created after this window.
   void SetAboutWindow(TForm1* form);
 
+  // Shows the file page with the file selected and its output name proposed, as when the
+  // file is dropped on the window. A missing file is reported and changes nothing.
+  void OpenFile(const QString& path);
+
   const AlgorithmList& Algorithms() const { return algorithms_; }
   CommandRunner& Runner() { return runner_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -94,6 +99,7 @@ class TMainFrm : public QWidget {
   void FlatSpeedButton3Click();
   void FlatSpeedButton4Click();
   void StringsM1Change();
+  static QString LinesCaption(int count);
   QFileDialog& OpenDialog();
   QFileDialog& SaveDialog();
 
