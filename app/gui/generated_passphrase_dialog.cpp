@@ -61,7 +61,11 @@ GeneratedPassphraseDialog::GeneratedPassphraseDialog(const QString& passphrase, 
   layout->addWidget(intro);
   auto* shown = new QLabel(passphrase, this);
   shown->setObjectName(QStringLiteral("GeneratedPassphrase"));
-  shown->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // '<' and '&' are characters of the passphrase, never markup.
+  shown->setTextFormat(Qt::PlainText);
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSizeF(fixed.pointSizeF() * 1.4);
+  shown->setFont(fixed);
   // Copy is the way to the clipboard: it is the one that clears it again.
   shown->setTextInteractionFlags(Qt::NoTextInteraction);
   layout->addWidget(shown);

@@ -132,6 +132,7 @@ TEST_F(PassphraseStrengthTest, GenerateFillsTheBoxAndShowsThePassphraseOnce) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->findChild<QLabel*>("GeneratedPassphrase")->text(), generated);
+  EXPECT_EQ(dialog->findChild<QLabel*>("GeneratedPassphrase")->textFormat(), Qt::PlainText);
   // Closing it is the end of it: the passphrase is not shown again.
   dialog->findChild<QPushButton*>("CloseGenerated")->click();
   EXPECT_TRUE(QTest::qWaitFor([this] { return Dialog() == nullptr; }));
