@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/commands/parallel_tuning.h"
+#include "app/commands/passphrase_strength.h"
 
 namespace norvane::cli {
 
@@ -131,7 +132,24 @@ class Parser {
         a.quiet = true;
         break;
       case Option::Threads:
-        a.threads = ParseThreads(value);
+        a.threads = static_cast<unsigned>(ParseNumber(entry, value, 1, kMaxThreads));
+        break;
+      case Option::Format:
+        if (value == "container") {
+          a.format = FileFormat::Container;
+        } else if (value == "age") {
+          a.format = FileFormat::Age;
+        } else {
+          Fail("option '--format' needs 'container' or 'age', not '" + value + "'");
+        }
+        break;
+      case Option::WorkFactor:
+        a.workFactor =
+            static_cast<int>(ParseNumber(entry, value, kMinScryptWorkFactor, kMaxScryptWorkFactor));
+        break;
+      case Option::Length:
+        a.length =
+            ParseNumber(entry, value, kGeneratedPassphraseMinLength, kGeneratedPassphraseMaxLength);
         break;
       case Option::Help:
         a.help = true;
@@ -159,17 +177,17 @@ class Parser {
     return fd;
   }
 
-  unsigned ParseThreads(const std::string& text) {
-    unsigned threads = 0;
+  std::size_t ParseNumber(const OptionRow& entry, const std::string& text, std::size_t least,
+                          std::size_t most) {
+    std::size_t number = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, threads);
-    if (text.empty() || error != std::errc() || ptr != end || threads < 1 ||
-        threads > kMaxThreads) {
-      Fail("option '--threads' needs a number from 1 to " + std::to_string(kMaxThreads) +
-           ", not '" + text + "'");
+    const auto [ptr, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || ptr != end || number < least || number > most) {
+      Fail(std::string("option '--") + entry.longName + "' needs a number from " +
+           std::to_string(least) + " to " + std::to_string(most) + ", not '" + text + "'");
       return 0;
     }
-    return threads;
+    return number;
   }
 
   void Operand(const std::string& arg) {
@@ -197,8 +215,11 @@ class Parser {
                     command.name + "'");
       }
     }
-    if (a.command == Command::Ciphers && !a.inputs.empty()) {
+    if (*command.operands == '\0' && !a.inputs.empty()) {
       return Fail("unexpected argument '" + a.inputs.front() + "'");
+    }
+    if (a.workFactor && a.format != FileFormat::Age) {
+      return Fail("option '--work-factor' goes with '--format age'");
     }
     if (!IsFileCommand(a.command)) return;
     if (a.inputs.empty()) return Fail("missing IN file");

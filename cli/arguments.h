@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/passphrase_generator.h"
 #include "cli/command_table.h"
 
 namespace norvane::cli {
 
 enum class PassphraseSource { Terminal, File, Descriptor };
+
+// What a file is written as: Norvane's container, or an age file.
+enum class FileFormat { Container, Age };
 
 // What the command line asks for. Parsing checks only the form; whether the cipher exists or a
 // file can be read is the business of the command that runs.
@@ -27,6 +31,9 @@ struct Arguments {
   bool verbose = false;
   bool quiet = false;
   unsigned threads = 0;  // 0: one per core (see DefaultThreadCount)
+  FileFormat format = FileFormat::Container;
+  std::optional<int> workFactor;  // age's scrypt work factor; age's default when not given
+  std::size_t length = kGeneratedPassphraseDefaultLength;
   // IN of the file commands (one or more), FILE of the text commands (at most one).
   std::vector<std::string> inputs;
 };

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
+
+#include "app/age/scrypt_recipient.h"
+#include "app/commands/passphrase_generator.h"
+#include "cli/strength_text.h"
 
 namespace norvane::cli {
 
@@ -27,6 +32,11 @@ const std::vector<ExitStatusRow> kFileStatuses = {kSuccess,    kFailure,   kUsag
                                                   kPassphrase, kInterrupt, kTerminate};
 const std::vector<ExitStatusRow> kTextStatuses = {kSuccess, kFailure, kUsage, kInterrupt,
                                                   kTerminate};
+
+// Help shows defaults as text; this one must be age's own.
+constexpr const char* kDefaultWorkFactorText = "18";
+static_assert(age::kDefaultWorkFactor == 18, "kDefaultWorkFactorText must follow it");
+static_assert(kGeneratedPassphraseDefaultLength == 20, "--length's default must follow it");
 
 const std::array<Option, 2> kGlobalOptions = {Option::Help, Option::Version};
 
@@ -65,8 +75,10 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "take and give the bytes of each line as they are", nullptr, nullptr},
     {Option::Verbose, '\0', "verbose", nullptr, Completion::Nothing,
      "report success (\"File encrypted\")", nullptr, nullptr},
-    {Option::Quiet, 'q', "quiet", nullptr, Completion::Nothing, "no progress bar", nullptr,
-     nullptr},
+    {Option::Quiet, 'q', "quiet", nullptr, Completion::Nothing,
+     "no progress bar, and no warning for a weak\n"
+     "passphrase",
+     nullptr, nullptr},
     {Option::Threads, '\0', "threads", "N", Completion::Number, "threads at work, 1 to 32",
      "one per core, at most 16",
      "threads at work, from 1 to 32. Without it decryption takes only as many threads, of one\n"
@@ -74,6 +86,15 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "speed is measured as it starts). With several files, up to N files are handled at once\n"
      "and the threads left over share in decrypting them; with one, all N decrypt it.\n"
      "decrypt-text uses them for long input."},
+    {Option::Format, '\0', "format", "FORMAT", Completion::Nothing,
+     "'container' or 'age': the format whose cost\n"
+     "of a guess counts",
+     "container", nullptr},
+    {Option::WorkFactor, '\0', "work-factor", "N", Completion::Number,
+     "scrypt's work factor for age, 1 to 40; each\n"
+     "step doubles the cost of a guess",
+     kDefaultWorkFactorText, nullptr},
+    {Option::Length, '\0', "length", "N", Completion::Number, "characters, 8 to 32", "20", nullptr},
     {Option::Help, 'h', "help", nullptr, Completion::Nothing,
      "this help, or a command's with COMMAND --help", nullptr, nullptr},
     {Option::Version, '\0', "version", nullptr, Completion::Nothing, "the version", nullptr,
@@ -95,6 +116,8 @@ const std::vector<Option> kFileOptions = {
 const char* const kSeveralFilesNote =
     "With several files: 0 when all succeed, 3 when every failure is an incorrect\n"
     "passphrase, otherwise 1.";
+
+const std::string kEstimateDescription = EstimateDescription();
 
 const std::vector<CommandRow> kCommands = {
     {Command::EncryptFile, "encrypt-file", "IN...", Completion::File,
@@ -128,7 +151,7 @@ const std::vector<CommandRow> kCommands = {
      "memory: it is read in batches of 1 MiB, and lines go out as each batch is done, so a\n"
      "character outside the set stops the command with nothing of its batch written (nothing\n"
      "at all for less than 1 MiB of input).",
-     {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw},
+     {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw, Option::Quiet},
      kTextStatuses,
      nullptr},
     {Command::DecryptText,
@@ -152,6 +175,26 @@ const std::vector<CommandRow> kCommands = {
      "Lists the ciphers' names, one a line, in the order of the window's list.",
      {},
      {kSuccess, kUsage},
+     nullptr},
+    {Command::Estimate,
+     "estimate",
+     "",
+     Completion::Nothing,
+     "how long one GPU takes to find the passphrase",
+     kEstimateDescription.c_str(),
+     {Option::PassphraseFile, Option::PassphraseFd, Option::Format, Option::WorkFactor},
+     kTextStatuses,
+     nullptr},
+    {Command::GeneratePassphrase,
+     "generate-passphrase",
+     "",
+     Completion::Nothing,
+     "print a random passphrase",
+     "Prints a passphrase of N random characters on standard output, as one line: printable\n"
+     "ASCII without the space, each drawn uniformly from the system's random source\n"
+     "(getrandom). Its entropy in bits goes to standard error.",
+     {Option::Length},
+     {kSuccess, {1, "the system's random source failed"}, kUsage},
      nullptr},
 };
 

@@ -11,7 +11,16 @@ namespace norvane::cli {
 // here.
 inline constexpr const char* kDefaultCipher = "Blowfish";
 
-enum class Command { None, EncryptFile, DecryptFile, EncryptText, DecryptText, Ciphers };
+enum class Command {
+  None,
+  EncryptFile,
+  DecryptFile,
+  EncryptText,
+  DecryptText,
+  Ciphers,
+  Estimate,
+  GeneratePassphrase,
+};
 
 enum class Option {
   Cipher,
@@ -24,6 +33,9 @@ enum class Option {
   Verbose,
   Quiet,
   Threads,
+  Format,
+  WorkFactor,
+  Length,
   Help,
   Version,
 };

@@ -15,6 +15,8 @@
 #include "app/commands/posix_file.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
+#include "cli/run.h"
+#include "cli/strength_text.h"
 
 namespace norvane::cli {
 
@@ -135,7 +137,8 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
 }
 
 Secret ReadFirstLine(int fd) {
-  // A terminal hands over whole lines: after a CR there is nothing to wait for.
+  // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
+  // line's break arrives, though, more of the line is still to come.
   const bool terminal = ::isatty(fd) == 1;
   SecretBytes line;
   std::optional<FirstLineEnd> end;
@@ -148,7 +151,8 @@ Secret ReadFirstLine(int fd) {
       continue;
     }
     if (got == 1) line.Append(&c, 1);
-    end = FindFirstLineEnd(line.View(), got == 0 || terminal);
+    const bool endsInCr = !line.Empty() && line.View().back() == '\r';
+    end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
     // One byte more than the longest line: a CR that waits to see whether an LF follows.
     if (!end && line.Size() > kMaxLineBytes) {
       throw Exception("The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
@@ -172,27 +176,50 @@ Secret ReadNamedFirstLine(int fd, const std::string& name) {
   }
 }
 
-}  // namespace
-
-Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
-  Secret text;
+// The text as given, UTF-8, not yet in the format's bytes.
+Secret ReadPassphraseText(const Arguments& arguments, bool confirm) {
   switch (arguments.passphraseSource) {
     case PassphraseSource::Terminal:
-      text = AskTerminal(confirm);
-      break;
+      return AskTerminal(confirm);
     case PassphraseSource::File: {
       const std::string name = "--passphrase-file " + arguments.passphraseFile;
       FileDescriptor file(::open(arguments.passphraseFile.c_str(), O_RDONLY | O_CLOEXEC));
       if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
-      text = ReadNamedFirstLine(file.Get(), name);
-      break;
+      return ReadNamedFirstLine(file.Get(), name);
     }
     case PassphraseSource::Descriptor:
-      text = ReadNamedFirstLine(arguments.passphraseFd,
+      return ReadNamedFirstLine(arguments.passphraseFd,
                                 "--passphrase-fd " + std::to_string(arguments.passphraseFd));
-      break;
   }
+  return {};
+}
+
+}  // namespace
+
+void WarnIfWeakPassphrase(std::string_view utf8, PassphraseFormat format, bool quiet) {
+  if (quiet) return;
+  const StrengthEstimate estimate = EstimatePassphrase(utf8, format);
+  if (estimate.strength == StrengthClass::Weak) Report(WeakPassphraseWarning(estimate));
+}
+
+Secret ObtainPassphraseText(const Arguments& arguments) {
+  return ReadPassphraseText(arguments, false);
+}
+
+Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) {
+  Secret text = ReadPassphraseText(arguments, true);
+  // Only a passphrase typed now is warned about: one in a file was chosen beforehand, and a
+  // script reading a descriptor has nobody to tell.
+  if (arguments.passphraseSource == PassphraseSource::Terminal) {
+    WarnIfWeakPassphrase(text.Value(), format, arguments.quiet);
+  }
+  if (format.kind == PassphraseFormat::Kind::Age) return text;
   return Secret(PassphraseUtf8ToBytes(text.Value()));
+}
+
+Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
+  if (confirm) return ObtainNewPassphrase(arguments, PassphraseFormat::Container());
+  return Secret(PassphraseUtf8ToBytes(ReadPassphraseText(arguments, false).Value()));
 }
 
 }  // namespace norvane::cli

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/commands/passphrase_strength.h"
 #include "cli/arguments.h"
 #include "cli/secret.h"
 
@@ -12,8 +13,22 @@ namespace norvane::cli {
 // The passphrase's 8-bit bytes, from where the arguments say: the first line of a file or a
 // descriptor, or the terminal without echo (asked twice when confirm is set). The text is
 // UTF-8 and goes through the same character set as the window's passphrase box. Raises
-// norvane::Exception (CharsetError among them) with a message for the user.
+// norvane::Exception (CharsetError among them) with a message for the user. confirm means
+// the passphrase is to encrypt a container: it is ObtainNewPassphrase for the container then.
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm);
+
+// A passphrase to encrypt with in format: asked twice on the terminal, and one typed there
+// that is weak for format gets a one-line warning on standard error (never a refusal) unless
+// --quiet. Returns the bytes the format is keyed with: the container's 8-bit bytes, age's
+// UTF-8 text.
+Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format);
+
+// The passphrase as it was given, UTF-8, asked once on the terminal.
+Secret ObtainPassphraseText(const Arguments& arguments);
+
+// The warning alone, for a command that reads a new passphrase its own way: utf8 weak for
+// format gives the line on standard error unless quiet.
+void WarnIfWeakPassphrase(std::string_view utf8, PassphraseFormat format, bool quiet);
 
 // Where the first line of bytes ends: its length without the line break, and how many bytes
 // the line takes with its break. A line ends at the first LF or CR, and an LF right after

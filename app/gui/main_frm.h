@@ -34,6 +34,7 @@ class PassphraseBox;
 class PictureButton;
 class PictureView;
 class ShadowLabel;
+class StrengthBar;
 class TForm1;
 class TitleStrip;
 
@@ -90,6 +91,7 @@ class TMainFrm : public QWidget {
   void abcShapeButton4Click();
   void abcShapeButton5Click();
   void ShowPage(bool filePage);
+  void GeneratePassphraseClick();
 
   void EncryptStrBtn1Click();
   void DecryptStrBtn1Click();
@@ -132,6 +134,7 @@ class TMainFrm : public QWidget {
   QComboBox* AlgorithmBox = nullptr;
   ShadowLabel* PasswordL = nullptr;
   PassphraseBox* PasswordBox = nullptr;
+  StrengthBar* PasswordStrength = nullptr;
   FlatPanel* FlatPanel2 = nullptr;
   FlatPanel* FlatPanel3 = nullptr;
 
