@@ -6,11 +6,12 @@
 //
 // ReadHeader accepts only the one way of writing a header: what it reads, written again with
 // HeaderWithoutMac and MacLineEnd, is to the byte what it consumed, and the rest is left for
-// the payload.
+// the payload; and no stanza has an empty argument, which would be written back the same.
 //
 // ArmorReader accepts only strict armor: what it decodes, armored again by ArmorWriter, is the
 // input but for white space before the begin line and after the end line, a CR before any
 // line's LF, and the end line's LF left out.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -56,6 +57,15 @@ void CheckHeader(std::string_view file) {
   }
   std::string rest(file.size(), '\0');
   rest.resize(lines.Read(reinterpret_cast<std::uint8_t*>(rest.data()), rest.size()));
+  // What written again would not show: every stanza has a type, and no argument is empty
+  // or holds anything but visible ASCII.
+  for (const age::Stanza& stanza : header.stanzas) {
+    FUZZ_CHECK(!stanza.args.empty());
+    for (const std::string& arg : stanza.args) {
+      FUZZ_CHECK(!arg.empty() &&
+                 std::all_of(arg.begin(), arg.end(), [](char c) { return c > ' ' && c < '\x7F'; }));
+    }
+  }
   const std::string written = age::HeaderWithoutMac(header.stanzas);
   FUZZ_CHECK(written == header.macInput);
   FUZZ_CHECK(written + age::MacLineEnd(header.mac) + rest == file);
