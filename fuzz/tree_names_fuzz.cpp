@@ -42,7 +42,10 @@ void CheckTaken(const std::string& folder, const std::string& entry) {
   const bool encrypts = TakenByCommand(Command::EncryptFile, entry);
   const bool decrypts = TakenByCommand(Command::DecryptFile, entry);
   FUZZ_CHECK(!(encrypts && decrypts));
-  FUZZ_CHECK(encrypts || decrypts || entry == kEncryptedSuffix);
+  const std::string_view suffix = kEncryptedSuffix;
+  FUZZ_CHECK(
+      encrypts || decrypts ||
+      (entry.ends_with(suffix) && !IsEntryName(entry.substr(0, entry.size() - suffix.size()))));
   FUZZ_CHECK(!TakenByCommand(Command::EncryptText, entry));
   const std::string child = ChildPath(folder, entry);
   if (encrypts) {
@@ -57,9 +60,8 @@ void CheckTaken(const std::string& folder, const std::string& entry) {
     const std::string stem =
         entry.substr(0, entry.size() - std::string_view(kEncryptedSuffix).size());
     FUZZ_CHECK(*out == ChildPath(folder, stem));
-    // "." and ".." are left as stems: their OUT is the folder itself or the one above it,
-    // which the output writer refuses to replace.
-    FUZZ_CHECK(IsEntryName(stem) || stem == "." || stem == "..");
+    // Never the folder itself or the one above it.
+    FUZZ_CHECK(IsEntryName(stem));
   }
 }
 
