@@ -67,16 +67,23 @@ Secret Prompt(int tty, std::string_view prompt) {
   return ReadFirstLine(tty);
 }
 
-Secret AskTerminal(bool confirm) {
+struct Prompts {
+  const char* first;
+  const char* again;
+};
+constexpr Prompts kPassphrasePrompts = {"Passphrase: ", "Repeat passphrase: "};
+constexpr Prompts kNewPassphrasePrompts = {"New passphrase: ", "Repeat new passphrase: "};
+
+Secret AskTerminal(bool confirm, const Prompts& prompts) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
     throw Exception(
         "no terminal to ask for the passphrase; use --passphrase-file or --passphrase-fd");
   }
   InterruptFlag interrupt;
-  Secret first = Prompt(tty.Get(), "Passphrase: ");
+  Secret first = Prompt(tty.Get(), prompts.first);
   if (confirm) {
-    Secret second = Prompt(tty.Get(), "Repeat passphrase: ");
+    Secret second = Prompt(tty.Get(), prompts.again);
     if (second.Value() != first.Value()) throw Exception("the passphrases do not match");
   }
   return first;
@@ -172,27 +179,40 @@ Secret ReadNamedFirstLine(int fd, const std::string& name) {
   }
 }
 
-}  // namespace
-
-Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
+// The passphrase from source; options name the options that give it, for messages.
+Secret ObtainFrom(PassphraseSource source, const std::string& file, int fd, bool confirm,
+                  const Prompts& prompts, const std::string& fileOption,
+                  const std::string& fdOption) {
   Secret text;
-  switch (arguments.passphraseSource) {
+  switch (source) {
     case PassphraseSource::Terminal:
-      text = AskTerminal(confirm);
+      text = AskTerminal(confirm, prompts);
       break;
     case PassphraseSource::File: {
-      const std::string name = "--passphrase-file " + arguments.passphraseFile;
-      FileDescriptor file(::open(arguments.passphraseFile.c_str(), O_RDONLY | O_CLOEXEC));
-      if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
-      text = ReadNamedFirstLine(file.Get(), name);
+      const std::string name = fileOption + " " + file;
+      FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+      if (!opened.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
+      text = ReadNamedFirstLine(opened.Get(), name);
       break;
     }
     case PassphraseSource::Descriptor:
-      text = ReadNamedFirstLine(arguments.passphraseFd,
-                                "--passphrase-fd " + std::to_string(arguments.passphraseFd));
+      text = ReadNamedFirstLine(fd, fdOption + " " + std::to_string(fd));
       break;
   }
   return Secret(PassphraseUtf8ToBytes(text.Value()));
+}
+
+}  // namespace
+
+Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
+  return ObtainFrom(arguments.passphraseSource, arguments.passphraseFile, arguments.passphraseFd,
+                    confirm, kPassphrasePrompts, "--passphrase-file", "--passphrase-fd");
+}
+
+Secret ObtainNewPassphrase(const Arguments& arguments) {
+  return ObtainFrom(arguments.newPassphraseSource, arguments.newPassphraseFile,
+                    arguments.newPassphraseFd, true, kNewPassphrasePrompts, "--new-passphrase-file",
+                    "--new-passphrase-fd");
 }
 
 }  // namespace norvane::cli

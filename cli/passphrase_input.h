@@ -15,6 +15,9 @@ namespace norvane::cli {
 // norvane::Exception (CharsetError among them) with a message for the user.
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm);
 
+// rekey's new passphrase, likewise from the new-passphrase options; the terminal asks twice.
+Secret ObtainNewPassphrase(const Arguments& arguments);
+
 // Where the first line of bytes ends: its length without the line break, and how many bytes
 // the line takes with its break. A line ends at the first LF or CR, and an LF right after
 // that CR belongs to the same break. Empty while bytes cannot tell yet: no break so far, or a

@@ -30,16 +30,14 @@ TEST(Help, EachCommandShowsTheOptionsItAcceptsAndNoOther) {
       std::vector<std::string> args = {command.name, std::string("--") + option.longName};
       if (option.valueName != nullptr)
         args.push_back(option.option == Option::Cipher ? "Gost" : "3");
-      if (command.command == Command::EncryptFile || command.command == Command::DecryptFile) {
+      if (command.operandCompletion == Completion::File && *command.operands != '[') {
         args.push_back("in");
       }
       const std::string error = ParseArguments(args).error;
       EXPECT_EQ(error.find("does not apply") == std::string::npos, accepted) << error;
     }
-    const bool givesIncorrectPassphrase =
-        help.find("\n  3    incorrect passphrase") != std::string::npos;
-    EXPECT_EQ(givesIncorrectPassphrase,
-              command.command == Command::EncryptFile || command.command == Command::DecryptFile);
+    EXPECT_EQ(help.find("\n  3    ") != std::string::npos,
+              command.command == Command::EncryptFile || ReadsContainers(command.command));
     EXPECT_NE(help.find("\n  0    success\n"), std::string::npos);
     EXPECT_EQ(help.find("\n  130  interrupted") != std::string::npos,
               command.command != Command::Ciphers);
