@@ -70,15 +70,17 @@ Secret Prompt(int tty, std::string_view prompt) {
 struct Prompts {
   const char* first;
   const char* again;
+  const char* options;  // those that give it without a terminal
 };
-constexpr Prompts kPassphrasePrompts = {"Passphrase: ", "Repeat passphrase: "};
-constexpr Prompts kNewPassphrasePrompts = {"New passphrase: ", "Repeat new passphrase: "};
+constexpr Prompts kPassphrasePrompts = {
+    "Passphrase: ", "Repeat passphrase: ", "--passphrase-file or --passphrase-fd"};
+constexpr Prompts kNewPassphrasePrompts = {
+    "New passphrase: ", "Repeat new passphrase: ", "--new-passphrase-file or --new-passphrase-fd"};
 
 Secret AskTerminal(bool confirm, const Prompts& prompts) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
-    throw Exception(
-        "no terminal to ask for the passphrase; use --passphrase-file or --passphrase-fd");
+    throw Exception(std::string("no terminal to ask for the passphrase; use ") + prompts.options);
   }
   InterruptFlag interrupt;
   Secret first = Prompt(tty.Get(), prompts.first);
