@@ -3,14 +3,14 @@
 // file decrypted with its cipher named, found through blocks made once, or found through blocks
 // made anew for the file. Files are in /dev/shm.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/commands/cipher_guard.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/file_commands.h"
+#include "bench/scratch_folder.h"
 #include "crypto/cipher_list.h"
 
 namespace {
@@ -50,18 +50,12 @@ void BM_Match(benchmark::State& state) {
 enum class Finding { Named, BlocksOncePerRun, BlocksPerFile };
 
 void DecryptSmallFile(benchmark::State& state, Finding finding) {
-  char name[] = "/dev/shm/norvane-container-cipher-bench.XXXXXX";
-  const std::string folder = ::mkdtemp(name) ? name : "";
-  if (std::FILE* file = std::fopen((folder + "/plain").c_str(), "wb")) {
-    const std::string bytes(kSmallFileBytes, 'x');
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
+  const norvane::bench::ScratchFolder scratch("container-cipher-bench", kSmallFileBytes);
   const auto components = norvane::CreateCipherComponents();
   norvane::AlgorithmList algorithms(components);
   algorithms.Select(static_cast<int>(components.size() - 1));
   norvane::FileCommandOptions options;
-  options.baseFolder = folder;
+  options.baseFolder = scratch.Folder();
   norvane::EncryptFileCommand("plain", "sealed", kPassphrase, algorithms, options);
   const norvane::ContainerCheckBlocks once(kPassphrase, algorithms);
   for (auto _ : state) {
@@ -72,8 +66,6 @@ void DecryptSmallFile(benchmark::State& state, Finding finding) {
     benchmark::DoNotOptimize(
         norvane::DecryptFileCommand("sealed", "back", kPassphrase, algorithms, options));
   }
-  for (const char* file : {"plain", "sealed", "back"}) ::unlink((folder + "/" + file).c_str());
-  ::rmdir(folder.c_str());
 }
 
 const bool kRegistered = [] {

@@ -100,7 +100,9 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      nullptr},
     {Option::Threads, '\0', "threads", "N", Completion::Number, "threads at work, 1 to 32",
      "one per core, at most 16",
-     "threads at work, from 1 to 32. With several files, up to N files are handled at once\n"
+     "threads at work, from 1 to 32. Without it decryption takes only as many threads, of one\n"
+     "per core and at most 16, as the cipher needs to keep up with writing the result (its\n"
+     "speed is measured as it starts). With several files, up to N files are handled at once\n"
      "and the threads left over share in decrypting them; with one, all N decrypt it.\n"
      "decrypt-text uses them for long input."},
     {Option::NewCipher, '\0', "new-cipher", "CIPHER", Completion::Cipher,
@@ -172,7 +174,10 @@ const std::vector<CommandRow> kCommands = {
      "encrypt lines from FILE or standard input to Base64 lines",
      "Encrypts every line of FILE (or standard input, also for FILE '-') into one Base64\n"
      "line on standard output, all lines in one cipher stream. Lines are UTF-8 text in the\n"
-     "Windows-1252 set; CR LF, CR and LF all end a line.",
+     "Windows-1252 set; CR LF, CR and LF all end a line. Text of any length takes the same\n"
+     "memory: it is read in batches of 1 MiB, and lines go out as each batch is done, so a\n"
+     "character outside the set stops the command with nothing of its batch written (nothing\n"
+     "at all for less than 1 MiB of input).",
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw},
      kTextStatuses,
      nullptr},
@@ -184,7 +189,8 @@ const std::vector<CommandRow> kCommands = {
      "Decrypts the Base64 lines of FILE (or standard input, also for FILE '-'), which must\n"
      "be the lines of one encryption, whole and in order, and writes the plaintext lines as\n"
      "UTF-8; control bytes show as the symbols U+2400 to U+241F, as in the window. A wrong\n"
-     "passphrase gives unreadable lines, not an error.",
+     "passphrase gives unreadable lines, not an error. A malformed line stops the command\n"
+     "after every line before it.",
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw, Option::Threads},
      kTextStatuses,
      nullptr},

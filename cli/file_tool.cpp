@@ -146,7 +146,8 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
   std::vector<std::string> ins;
   for (const auto& job : jobs) ins.push_back(job.in);
-  SharedProgress progress(bar, jobs.size(), ExpectedTotal(ins));
+  // The sizes are summed only for a bar that shows them.
+  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(ins) : 0);
   // Without -c every cipher's check block, made once for the whole run: each file then
   // costs a comparison and the key schedule of its own cipher alone.
   std::optional<ContainerCheckBlocks> candidates;
@@ -158,6 +159,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   const unsigned threads = ThreadCount(arguments);
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
+  FolderSyncs folderSyncs;
   std::atomic<std::size_t> next = 0;
   // Each thread keys components of its own; the list's selection says which cipher.
   const auto work = [&] {
@@ -168,7 +170,10 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
       FileCommandOptions options;
       options.replaceExisting = arguments.force;
       if (candidates) options.candidates = &*candidates;
-      options.parallel.threads = std::max(1u, threads / atOnce);
+      options.folderSyncs = &folderSyncs;
+      // Without --threads the cipher's speed picks the count, within this file's share.
+      const unsigned share = std::max(1u, threads / atOnce);
+      (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) = share;
       options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
         progress.Update(i, done);
         return !InterruptFlag::Raised();
@@ -178,6 +183,16 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   };
   RunOnThreads(atOnce, work);
   bar.Finish();
+  // Every result is named; one flush per folder makes the names durable, and only then has
+  // the run succeeded.
+  try {
+    folderSyncs.Sync();
+  } catch (const std::exception& error) {
+    Report(std::string("flushing the output folders: ") + error.what());
+    for (int& status : statuses) {
+      if (status == kExitSuccess) status = kExitFailure;
+    }
+  }
   return statuses;
 }
 

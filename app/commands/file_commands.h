@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/commands/algorithm_list.h"
+#include "app/commands/folder_sync.h"
 #include "app/commands/parallel_tuning.h"
 
 namespace norvane {
@@ -59,9 +60,9 @@ struct FileCommandOptions {
   // folder. The working folder itself is never changed.
   std::string baseFolder;
   ProgressCallback progress;
-  // Bodies from parallel.from bytes on are read and written on threads of their own while the
-  // cipher runs, and decrypted on parallel.threads threads; smaller ones take one plain loop.
-  // The bytes are the same either way.
+  // Bodies to decrypt from parallel.from bytes on are read and written on threads of their own
+  // while the cipher runs, on the threads that parallel allows; encryption, and smaller
+  // bodies, take one plain loop. The bytes are the same either way.
   ParallelTuning parallel;
   // An existing file under the out name is replaced (the window's way). When false, a file
   // there, even one that appears while the command runs, is kept and OutputExists is raised.
@@ -76,6 +77,9 @@ struct FileCommandOptions {
   // Decryption with the selected cipher: when its check fails, whether another listed cipher
   // would open the file, named in the outcome. Costs a key schedule per cipher, and only then.
   bool nameMatchingCipher = false;
+  // When set, the out name's folder is flushed by the caller's FolderSyncs::Sync after a run
+  // of many commands rather than by each one; the result is durable only after that.
+  FolderSyncs* folderSyncs = nullptr;
 };
 
 // The encrypted container: a 32-byte check block made from the passphrase and the selected
