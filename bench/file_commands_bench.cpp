@@ -1,5 +1,6 @@
 // The file commands in process, on a 64 MiB file in /dev/shm: encryption, and decryption on
-// 1, 2, 4 and 8 threads, for every cipher. Reports input bytes per second. The end-to-end
+// 1, 2, 4 and 8 threads, for every cipher, and rekeying for a few pairs. Reports input bytes
+// per second. The end-to-end
 // figures of norvane-cli, memory included, come from bench/file_bench.sh.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/commands/file_commands.h"
+#include "app/commands/rekey_command.h"
 #include "bench/scratch_folder.h"
 #include "crypto/cipher_list.h"
 
@@ -49,6 +51,27 @@ void DecryptFile(benchmark::State& state, std::size_t index) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
 }
 
+// A container rekeyed in place, back and forth between two ciphers and two passphrases: one
+// pass that decrypts and encrypts, one that reads the result back.
+void Rekey(benchmark::State& state, std::size_t from, std::size_t to) {
+  const auto oldComponents = norvane::CreateCipherComponents();
+  const auto newComponents = norvane::CreateCipherComponents();
+  norvane::AlgorithmList algorithms(oldComponents), other(newComponents);
+  algorithms.Select(static_cast<int>(from));
+  norvane::EncryptFileCommand("plain", "sealed", "bench", algorithms, Options(1));
+  const std::string path = TheScratch().Folder() + "/sealed";
+  bool there = false;
+  for (auto _ : state) {
+    algorithms.Select(static_cast<int>(there ? to : from));
+    other.Select(static_cast<int>(there ? from : to));
+    // The passphrase changes too, so that a cipher can go to itself.
+    norvane::RekeyContainerFile(path, there ? "other" : "bench", algorithms,
+                                there ? "bench" : "other", other);
+    there = !there;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
+}
+
 const bool kRegistered = [] {
   const auto components = norvane::CreateCipherComponents();
   for (std::size_t i = 0; i < components.size(); ++i) {
@@ -62,6 +85,12 @@ const bool kRegistered = [] {
         ->Arg(2)
         ->Arg(4)
         ->Arg(8)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 3}, {3, 3}}) {
+    const std::string name = components[from]->Algorithm() + "-" + components[to]->Algorithm();
+    benchmark::RegisterBenchmark(("Rekey/" + name).c_str(), Rekey, from, to)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }

@@ -21,8 +21,15 @@ std::string Spelled(std::string_view prefix, std::string_view name) {
   return text;
 }
 
+// The commands that take one or more files as operands.
 bool IsFileCommand(Command c) {
-  return c == Command::EncryptFile || c == Command::DecryptFile;
+  return c == Command::EncryptFile || c == Command::DecryptFile || c == Command::Verify ||
+         c == Command::Rekey;
+}
+
+bool IsAuto(std::string_view name) {
+  return name.size() == 4 && (name[0] | 0x20) == 'a' && (name[1] | 0x20) == 'u' &&
+         (name[2] | 0x20) == 't' && (name[3] | 0x20) == 'o';
 }
 
 class Parser {
@@ -105,13 +112,28 @@ class Parser {
         a.cipher = std::move(value);
         break;
       case Option::PassphraseFile:
-        SetSource(PassphraseSource::File);
+        SetSource(a.passphraseSource, sourceGiven_, PassphraseSource::File, "");
         a.passphraseFile = std::move(value);
         if (a.passphraseFile.empty()) Fail("option '--passphrase-file' needs a file name");
         break;
       case Option::PassphraseFd:
-        SetSource(PassphraseSource::Descriptor);
-        a.passphraseFd = ParseDescriptor(value);
+        SetSource(a.passphraseSource, sourceGiven_, PassphraseSource::Descriptor, "");
+        a.passphraseFd = ParseDescriptor(value, "--passphrase-fd");
+        break;
+      case Option::NewCipher:
+        a.newCipher = std::move(value);
+        break;
+      case Option::NewPassphrase:
+        SetSource(a.newPassphraseSource, newSourceGiven_, PassphraseSource::Terminal, "new ");
+        break;
+      case Option::NewPassphraseFile:
+        SetSource(a.newPassphraseSource, newSourceGiven_, PassphraseSource::File, "new ");
+        a.newPassphraseFile = std::move(value);
+        if (a.newPassphraseFile.empty()) Fail("option '--new-passphrase-file' needs a file name");
+        break;
+      case Option::NewPassphraseFd:
+        SetSource(a.newPassphraseSource, newSourceGiven_, PassphraseSource::Descriptor, "new ");
+        a.newPassphraseFd = ParseDescriptor(value, "--new-passphrase-fd");
         break;
       case Option::Out:
         a.out = std::move(value);
@@ -160,18 +182,20 @@ class Parser {
     }
   }
 
-  void SetSource(PassphraseSource source) {
-    if (sourceGiven_) Fail("give the passphrase option only once");
-    sourceGiven_ = true;
-    result_.arguments.passphraseSource = source;
+  // which is "" for the passphrase, "new " for rekey's new one.
+  void SetSource(PassphraseSource& target, bool& given, PassphraseSource source,
+                 const char* which) {
+    if (given) Fail(std::string("give the ") + which + "passphrase option only once");
+    given = true;
+    target = source;
   }
 
-  int ParseDescriptor(const std::string& text) {
+  int ParseDescriptor(const std::string& text, const char* option) {
     int fd = -1;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, fd);
     if (text.empty() || error != std::errc() || ptr != end || fd < 0) {
-      Fail("option '--passphrase-fd' needs a descriptor number, not '" + text + "'");
+      Fail(std::string("option '") + option + "' needs a descriptor number, not '" + text + "'");
       return -1;
     }
     return fd;
@@ -205,7 +229,7 @@ class Parser {
   }
 
   void Validate() {
-    const Arguments& a = result_.arguments;
+    Arguments& a = result_.arguments;
     if (a.help || a.version) return;
     if (a.command == Command::None) return Fail("no command given");
     const CommandRow& command = RowOf(a.command);
@@ -215,6 +239,14 @@ class Parser {
                     command.name + "'");
       }
     }
+    const bool cipherGiven = seen_[static_cast<std::size_t>(Option::Cipher)];
+    if (IsAuto(a.cipher) || (ReadsContainers(a.command) && !cipherGiven)) {
+      if (!ReadsContainers(a.command)) {
+        return Fail("'-c auto' is for commands that read a container; name the cipher");
+      }
+      a.cipher = kAutoCipher;
+    }
+    if (a.newCipher && IsAuto(*a.newCipher)) return Fail("'--new-cipher' needs a cipher's name");
     if (*command.operands == '\0' && !a.inputs.empty()) {
       return Fail("unexpected argument '" + a.inputs.front() + "'");
     }
@@ -225,6 +257,9 @@ class Parser {
     if (a.inputs.empty()) return Fail("missing IN file");
     const bool standardInput =
         std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end();
+    if (standardInput && a.command == Command::Rekey) {
+      return Fail("'-' (standard input) cannot be rekeyed in place");
+    }
     if (standardInput && a.recursive) return Fail("'-' (standard input) is not a folder");
     if (standardInput && a.inputs.size() > 1) {
       return Fail("'-' (standard input) must be the only IN");
@@ -243,6 +278,7 @@ class Parser {
   ParseResult result_;
   std::array<bool, kOptionCount> seen_{};
   bool sourceGiven_ = false;
+  bool newSourceGiven_ = false;
 };
 
 }  // namespace

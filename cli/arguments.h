@@ -20,10 +20,16 @@ struct Arguments {
   Command command = Command::None;
   bool help = false;
   bool version = false;
+  // kDefaultCipher, or kAutoCipher for the commands that read containers, unless -c says.
   std::string cipher = kDefaultCipher;
   PassphraseSource passphraseSource = PassphraseSource::Terminal;
   std::string passphraseFile;
   int passphraseFd = -1;
+  // rekey: the new container's cipher (nothing: the old one's) and passphrase.
+  std::optional<std::string> newCipher;
+  PassphraseSource newPassphraseSource = PassphraseSource::Terminal;
+  std::string newPassphraseFile;
+  int newPassphraseFd = -1;
   std::optional<std::string> out;
   bool force = false;
   bool recursive = false;  // INs may be folders

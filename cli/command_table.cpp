@@ -6,6 +6,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/passphrase_generator.h"
@@ -14,6 +15,27 @@
 namespace norvane::cli {
 
 namespace {
+
+// String literals joined at compile time, so texts can name kDefaultCipher.
+template <std::size_t... N>
+constexpr auto Concatenated(const char (&... parts)[N]) {
+  std::array<char, (N + ...) - sizeof...(N) + 1> text{};
+  std::size_t at = 0;
+  for (const std::string_view part : {std::string_view(parts, N - 1)...}) {
+    for (const char c : part) text[at++] = c;
+  }
+  return text;
+}
+
+constexpr auto kCipherDefault = Concatenated(kDefaultCipher, "; auto where a container is read");
+constexpr auto kCipherManual = Concatenated(
+    "one of the names 'norvane-cli ciphers' lists, in any letter case. decrypt-file, verify\n"
+    "and rekey also take 'auto', their default: the check block of every cipher is made once\n"
+    "for the passphrase, and each container is opened with the cipher whose check block it\n"
+    "begins with. encrypt-file and the text commands use ",
+    kDefaultCipher,
+    " without -c, the strongest of the six\nand the fastest where the processor has AES "
+    "instructions; the window's list starts with\nBlowfish");
 
 constexpr ExitStatusRow kSuccess = {0, "success"};
 constexpr ExitStatusRow kFailure = {1,
@@ -30,6 +52,14 @@ constexpr ExitStatusRow kTerminate = {143, "stopped by SIGTERM; nothing is left 
 
 const std::vector<ExitStatusRow> kFileStatuses = {kSuccess,    kFailure,   kUsageOrExisting,
                                                   kPassphrase, kInterrupt, kTerminate};
+constexpr ExitStatusRow kUsageOrNothingToChange = {
+    2, "usage error, or a new passphrase and cipher that are\nthe old ones"};
+constexpr ExitStatusRow kDoesNotOpen = {
+    3, "a file that the passphrase (or the cipher given with\n-c) does not open"};
+const std::vector<ExitStatusRow> kVerifyStatuses = {kSuccess,     kFailure,   kUsage,
+                                                    kDoesNotOpen, kInterrupt, kTerminate};
+const std::vector<ExitStatusRow> kRekeyStatuses = {kSuccess,    kFailure,   kUsageOrNothingToChange,
+                                                   kPassphrase, kInterrupt, kTerminate};
 const std::vector<ExitStatusRow> kTextStatuses = {kSuccess, kFailure, kUsage, kInterrupt,
                                                   kTerminate};
 
@@ -44,8 +74,9 @@ const std::array<Option, 2> kGlobalOptions = {Option::Help, Option::Version};
 constexpr std::array<OptionRow, kOptionCount> kOptions = {{
     {Option::Cipher, 'c', "cipher", "CIPHER", Completion::Cipher,
      "one of the names 'norvane-cli ciphers' lists, in\n"
-     "any letter case",
-     kDefaultCipher, nullptr},
+     "any letter case, or 'auto': the cipher whose\n"
+     "check block the container has",
+     kCipherDefault.data(), kCipherManual.data()},
     {Option::PassphraseFile, '\0', "passphrase-file", "FILE", Completion::File,
      "the passphrase is the first line of FILE", nullptr, nullptr},
     {Option::PassphraseFd, '\0', "passphrase-fd", "N", Completion::Number,
@@ -64,13 +95,13 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
     {Option::Force, 'f', "force", nullptr, Completion::Nothing, "replace an existing OUT", nullptr,
      nullptr},
     {Option::Recursive, 'r', "recursive", nullptr, Completion::Nothing,
-     "INs may be folders: every file below them, each\n"
-     "to its default OUT; links are not followed",
+     "INs may be folders: every file below them that\n"
+     "the command takes; links are not followed",
      nullptr,
      "an IN that is a folder stands for every file below it, hidden ones included:\n"
-     "encrypt-file takes those that do not end in ~nrv, decrypt-file those that do. Each goes\n"
-     "to its default OUT, as with several INs. Symbolic links are not followed. A summary\n"
-     "line ends the run (\"12 files encrypted, 1 failed\")."},
+     "encrypt-file takes those that do not end in ~nrv, decrypt-file, verify and rekey those\n"
+     "that do. Each goes to its default OUT, as with several INs. Symbolic links are not\n"
+     "followed. A summary line ends the run (\"12 files encrypted, 1 failed\")."},
     {Option::Raw, '\0', "raw", nullptr, Completion::Nothing,
      "take and give the bytes of each line as they are", nullptr, nullptr},
     {Option::Verbose, '\0', "verbose", nullptr, Completion::Nothing,
@@ -95,6 +126,18 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "step doubles the cost of a guess",
      kDefaultWorkFactorText, nullptr},
     {Option::Length, '\0', "length", "N", Completion::Number, "characters, 8 to 32", "20", nullptr},
+    {Option::NewCipher, '\0', "new-cipher", "CIPHER", Completion::Cipher,
+     "the cipher of the new container, named as for -c", "the old container's", nullptr},
+    {Option::NewPassphrase, '\0', "new-passphrase", nullptr, Completion::Nothing,
+     "ask on the terminal for a new passphrase, twice", nullptr, nullptr},
+    {Option::NewPassphraseFile, '\0', "new-passphrase-file", "FILE", Completion::File,
+     "the new passphrase is the first line of FILE", nullptr, nullptr},
+    {Option::NewPassphraseFd, '\0', "new-passphrase-fd", "N", Completion::Number,
+     "the new passphrase is the first line read from\n"
+     "descriptor N",
+     nullptr,
+     "the new passphrase is the first line read from descriptor N. The passphrase is read\n"
+     "first, so with --passphrase-fd on the same descriptor the new one is its second line."},
     {Option::Help, 'h', "help", nullptr, Completion::Nothing,
      "this help, or a command's with COMMAND --help", nullptr, nullptr},
     {Option::Version, '\0', "version", nullptr, Completion::Nothing, "the version", nullptr,
@@ -113,6 +156,9 @@ static_assert(InEnumerationOrder(), "kOptions must follow the order of Option");
 const std::vector<Option> kFileOptions = {
     Option::Cipher,    Option::PassphraseFile, Option::PassphraseFd, Option::Out,    Option::Force,
     Option::Recursive, Option::Verbose,        Option::Quiet,        Option::Threads};
+const char* const kVerifyNote =
+    "With several files: 0 when all open, 3 when some do not and the rest open,\n"
+    "otherwise 1.";
 const char* const kSeveralFilesNote =
     "With several files: 0 when all succeed, 3 when every failure is an incorrect\n"
     "passphrase, otherwise 1.";
@@ -135,6 +181,10 @@ const std::vector<CommandRow> kCommands = {
      "Decrypts the container IN into OUT, which defaults to IN without its ~nrv ending and\n"
      "must be given with -o for other names. A wrong passphrase or cipher is refused before\n"
      "anything is written.\n"
+     "\n"
+     "Without -c, or with -c auto, the cipher is found from the check block: that of every\n"
+     "cipher is made once for the passphrase, and the one that matches decrypts (--verbose\n"
+     "names it). With -c NAME only that cipher is tried.\n"
      "\n"
      "IN '-' is standard input, and its OUT standard output unless -o says otherwise;\n"
      "decrypted bytes go to a terminal only with an explicit -o -. Several INs are decrypted\n"
@@ -167,6 +217,53 @@ const std::vector<CommandRow> kCommands = {
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw, Option::Threads},
      kTextStatuses,
      nullptr},
+    {Command::Verify,
+     "verify",
+     "FILE...",
+     Completion::File,
+     "tell whether the passphrase opens each container, and with which cipher",
+     "Checks that the passphrase opens each container FILE and names the cipher that does,\n"
+     "one line per file on standard output, in the order of the FILEs: 'FILE: Rijndael',\n"
+     "or 'FILE: Incorrect passphrase'. Nothing is written. Without -c, or with -c auto,\n"
+     "every cipher is tried; with -c NAME only that one.\n"
+     "\n"
+     "This proves the passphrase and the cipher, and nothing else: only the 32-byte check\n"
+     "block is read, and the container has no integrity check, so a damaged or changed\n"
+     "body goes unnoticed (it decrypts to changed bytes without a warning).\n"
+     "\n"
+     "FILE '-' is standard input. Several FILEs are checked at once.",
+     {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Recursive,
+      Option::Threads},
+     kVerifyStatuses,
+     kVerifyNote},
+    {Command::Rekey,
+     "rekey",
+     "FILE...",
+     Completion::File,
+     "re-encrypt containers in place under a new passphrase or cipher",
+     "Re-encrypts each container FILE in place under a new passphrase, a new cipher\n"
+     "(--new-cipher), or both. The old passphrase comes from the passphrase options and\n"
+     "the old cipher is found as decrypt-file finds it; without --new-passphrase-file or\n"
+     "--new-passphrase-fd the new passphrase is asked on the terminal, twice. A new\n"
+     "passphrase and cipher that are the old ones are a usage error; with -c auto and\n"
+     "--new-cipher, a file already in that cipher under that passphrase is left as it is.\n"
+     "\n"
+     "Each file is decrypted and encrypted again in one pass, into a temporary file beside\n"
+     "it, which is then decrypted once more and compared with the original plaintext by its\n"
+     "SHA-1 digest. Only then does it replace the file, in one step, keeping its permission\n"
+     "bits. A failure, Ctrl-C or a crash leaves the old file whole and nothing else. A file\n"
+     "with other names (hard links) is left as it is: those names would keep the old\n"
+     "container.\n"
+     "\n"
+     "The whole file is encrypted anew: the old passphrase no longer opens it, unlike tools\n"
+     "that only re-wrap a master key. Copies made before (backups, snapshots) still open\n"
+     "with the old passphrase, and the old bytes may stay on the disk until they are\n"
+     "overwritten.",
+     {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::NewCipher,
+      Option::NewPassphrase, Option::NewPassphraseFile, Option::NewPassphraseFd, Option::Recursive,
+      Option::Verbose, Option::Quiet, Option::Threads},
+     kRekeyStatuses,
+     kSeveralFilesNote},
     {Command::Ciphers,
      "ciphers",
      "",
@@ -202,7 +299,9 @@ const std::array<ManualSection, 4> kManualSections = {{
     {"PASSPHRASE",
      "The passphrase is never an argument. Without --passphrase-file or --passphrase-fd it is\n"
      "asked on the terminal without echo, twice for encryption. It is UTF-8 text of at most 32\n"
-     "characters in the Windows-1252 set; an empty passphrase is allowed."},
+     "characters in the Windows-1252 set; an empty passphrase is allowed. rekey asks for the\n"
+     "new passphrase twice, after the old one, unless --new-passphrase-file or\n"
+     "--new-passphrase-fd gives it."},
     {"FILES AND STREAMS",
      "Both file commands write to a temporary file beside OUT and rename it over OUT only\n"
      "once the result is complete and flushed to disk, so a failure, a full disk or Ctrl-C\n"
@@ -232,11 +331,15 @@ const std::array<ManualSection, 4> kManualSections = {{
      "passphrase, so use a long one."},
 }};
 
-const std::array<Example, 6> kExamples = {{
-    {"Encrypt a file with Rijndael into report.pdf~nrv, asking for the passphrase twice:",
-     "norvane-cli encrypt-file -c rijndael report.pdf"},
-    {"Decrypt it back into report.pdf, the passphrase in a file:",
-     "norvane-cli decrypt-file -c rijndael --passphrase-file ~/.pw report.pdf~nrv"},
+const std::array<Example, 8> kExamples = {{
+    {"Encrypt a file with Blowfish into report.pdf~nrv, asking for the passphrase twice:",
+     "norvane-cli encrypt-file -c blowfish report.pdf"},
+    {"Decrypt it back into report.pdf, the passphrase in a file, the cipher found by itself:",
+     "norvane-cli decrypt-file --passphrase-file ~/.pw report.pdf~nrv"},
+    {"Tell which containers of a folder the passphrase opens, and with which cipher:",
+     "norvane-cli verify -r --passphrase-file ~/.pw documents"},
+    {"Move every container of a folder to Rijndael under a new passphrase, asked twice:",
+     "norvane-cli rekey -r --passphrase-file ~/.pw --new-cipher rijndael documents"},
     {"Encrypt a folder as a tar stream, and unpack it again:",
      "tar c photos | norvane-cli encrypt-file --passphrase-file ~/.pw - > photos.tar~nrv\n"
      "norvane-cli decrypt-file --passphrase-file ~/.pw - < photos.tar~nrv | tar x"},
@@ -300,6 +403,10 @@ const OptionRow* FindShortOption(char name) noexcept {
     if (option.shortName != '\0' && option.shortName == name) return &option;
   }
   return nullptr;
+}
+
+bool ReadsContainers(Command command) noexcept {
+  return command == Command::DecryptFile || command == Command::Verify || command == Command::Rekey;
 }
 
 bool Accepts(const CommandRow& command, Option option) noexcept {

@@ -9,7 +9,10 @@ namespace norvane::cli {
 
 // The cipher a command uses without -c. Help, the manual page and the parser all take it from
 // here.
-inline constexpr const char* kDefaultCipher = "Blowfish";
+inline constexpr char kDefaultCipher[] = "Rijndael";
+// -c's value, and the default, of the commands that read a container: the cipher whose check
+// block matches.
+inline constexpr char kAutoCipher[] = "auto";
 
 enum class Command {
   None,
@@ -17,6 +20,8 @@ enum class Command {
   DecryptFile,
   EncryptText,
   DecryptText,
+  Verify,
+  Rekey,
   Ciphers,
   Estimate,
   GeneratePassphrase,
@@ -36,6 +41,10 @@ enum class Option {
   Format,
   WorkFactor,
   Length,
+  NewCipher,
+  NewPassphrase,
+  NewPassphraseFile,
+  NewPassphraseFd,
   Help,
   Version,
 };
@@ -92,6 +101,8 @@ const OptionRow& RowOf(Option option);
 const OptionRow* FindLongOption(std::string_view name) noexcept;
 const OptionRow* FindShortOption(char name) noexcept;
 bool Accepts(const CommandRow& command, Option option) noexcept;
+// Commands whose -c may be 'auto', and is so by default: they read existing containers.
+bool ReadsContainers(Command command) noexcept;
 
 // The tool's description for the manual page: paragraphs, each a heading-less block of text.
 struct ManualSection {

@@ -11,8 +11,10 @@
 #include <thread>
 #include <variant>
 
+#include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "cli/file_jobs.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/passphrase_input.h"
@@ -40,34 +42,6 @@ bool Exists(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   return ::lstat(path.c_str(), &status) == 0;
-}
-
-// The sum of the regular files' sizes, or 0 (unknown) when one of them is something else.
-std::uint64_t ExpectedTotal(const std::vector<FileJob>& jobs) {
-  std::uint64_t total = 0;
-  for (const auto& job : jobs) {
-    struct stat status {};
-    if (::stat(job.in.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-    total += static_cast<std::uint64_t>(status.st_size);
-  }
-  return total;
-}
-
-// What tells two names of one file apart from two files: the device and inode of an existing
-// file, or for a name not yet made, the absolute path it would have.
-using FileIdentity = std::variant<std::pair<dev_t, ino_t>, std::string>;
-
-std::optional<std::pair<dev_t, ino_t>> ExistingIdentity(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return std::pair{status.st_dev, status.st_ino};
-}
-
-FileIdentity IdentityOf(const std::string& path) {
-  if (auto existing = ExistingIdentity(path)) return *existing;
-  std::error_code error;
-  const auto absolute = std::filesystem::weakly_canonical(path, error);
-  return error ? path : absolute.string();
 }
 
 // Every IN with its OUT, or a usage error reported. All of it is checked before anything is
@@ -137,7 +111,12 @@ int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
                 : DecryptFileCommand(job.in, job.out, passphrase, algorithms, options);
     const int status = StatusOf(outcome);
     if (status != kExitSuccess) Report(DescribeOutcome(outcome, job.in, job.out));
-    if (status == kExitSuccess && verbose) Report(job.prefix + outcome.message);
+    if (status == kExitSuccess && verbose) {
+      Report(job.prefix + outcome.message +
+             (options.candidates != nullptr && outcome.cipher
+                  ? " (" + algorithms.Item(*outcome.cipher).text + ")"
+                  : std::string()));
+    }
     return status;
   } catch (const OutputExists&) {
     // Another program made OUT while this one worked: it stays, as the early check promised.
@@ -150,21 +129,6 @@ int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
     Report(DescribeError(error, job.in, job.out));
     return kExitFailure;
   }
-}
-
-// 0 when every file succeeded; 3 when every failure was an incorrect passphrase; an
-// interruption's own status once one came; 1 otherwise.
-int CombinedStatus(const std::vector<int>& statuses) {
-  int combined = kExitSuccess;
-  for (const int status : statuses) {
-    if (status > kExitCancelledBase) return status;
-  }
-  for (const int status : statuses) {
-    if (status == kExitSuccess) continue;
-    if (combined != kExitSuccess && combined != status) return kExitFailure;
-    combined = status;
-  }
-  return combined;
 }
 
 // Every planned job run, as many at once as there are threads; each one's exit status, or
@@ -180,12 +144,19 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   InterruptFlag interrupt;
   const Secret passphrase = ObtainPassphrase(arguments, encrypt);
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
+  std::vector<std::string> ins;
+  for (const auto& job : jobs) ins.push_back(job.in);
   // The sizes are summed only for a bar that shows them.
-  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(jobs) : 0);
+  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(ins) : 0);
+  // Without -c every cipher's check block, made once for the whole run: each file then
+  // costs a comparison and the key schedule of its own cipher alone.
+  std::optional<ContainerCheckBlocks> candidates;
+  if (!encrypt && arguments.cipher == kAutoCipher)
+    candidates.emplace(passphrase.Value(), algorithms);
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
-  const unsigned threads = arguments.threads != 0 ? arguments.threads : DefaultThreadCount();
+  const unsigned threads = ThreadCount(arguments);
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
   FolderSyncs folderSyncs;
@@ -198,6 +169,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
       options.replaceExisting = arguments.force;
+      if (candidates) options.candidates = &*candidates;
       options.folderSyncs = &folderSyncs;
       // Without --threads the cipher's speed picks the count, within this file's share.
       const unsigned share = std::max(1u, threads / atOnce);
@@ -209,11 +181,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
       statuses[i] = RunJob(jobs[i], encrypt, passphrase.Value(), own, options, arguments.verbose);
     }
   };
-  {
-    std::vector<std::jthread> pool;
-    for (unsigned t = 1; t < atOnce; ++t) pool.emplace_back(work);
-    work();
-  }
+  RunOnThreads(atOnce, work);
   bar.Finish();
   // Every result is named; one flush per folder makes the names durable, and only then has
   // the run succeeded.
@@ -228,32 +196,6 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   return statuses;
 }
 
-// -r: every folder among the INs stands for the files below it that the command takes; the
-// files then go as several INs do, and a summary line closes the run.
-int RunRecursively(const Arguments& arguments, const AlgorithmList& algorithms) {
-  Arguments expanded = arguments;
-  expanded.inputs.clear();
-  std::size_t walkFailures = 0;
-  for (const std::string& in : arguments.inputs) {
-    struct stat status {};
-    if (::lstat(in.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-      expanded.inputs.push_back(in);  // the file command says what is wrong with it
-      continue;
-    }
-    WalkResult walk = WalkFolder(in, arguments.command);
-    for (const std::string& failure : walk.failures) Report(failure);
-    walkFailures += walk.failures.size();
-    for (std::string& file : walk.files) expanded.inputs.push_back(std::move(file));
-  }
-  const std::optional<std::vector<int>> statuses = RunJobs(expanded, algorithms);
-  if (!statuses) return kExitUsage;
-  std::vector<int> all = *statuses;
-  all.insert(all.end(), walkFailures, kExitFailure);
-  const auto succeeded = static_cast<std::size_t>(std::ranges::count(*statuses, kExitSuccess));
-  Report(RecursionSummary(arguments.command, succeeded, all.size() - succeeded));
-  return CombinedStatus(all);
-}
-
 }  // namespace
 
 int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
@@ -263,7 +205,10 @@ int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     Report(TerminalRefusal(*arguments.out));
     return kExitUsage;
   }
-  if (arguments.recursive) return RunRecursively(arguments, algorithms);
+  if (arguments.recursive) {
+    return RunRecursively(arguments,
+                          [&](const Arguments& expanded) { return RunJobs(expanded, algorithms); });
+  }
   const std::optional<std::vector<int>> statuses = RunJobs(arguments, algorithms);
   return statuses ? CombinedStatus(*statuses) : kExitUsage;
 }

@@ -69,16 +69,25 @@ Secret Prompt(int tty, std::string_view prompt) {
   return ReadFirstLine(tty);
 }
 
-Secret AskTerminal(bool confirm) {
+struct Prompts {
+  const char* first;
+  const char* again;
+  const char* options;  // those that give it without a terminal
+};
+constexpr Prompts kPassphrasePrompts = {
+    "Passphrase: ", "Repeat passphrase: ", "--passphrase-file or --passphrase-fd"};
+constexpr Prompts kNewPassphrasePrompts = {
+    "New passphrase: ", "Repeat new passphrase: ", "--new-passphrase-file or --new-passphrase-fd"};
+
+Secret AskTerminal(bool confirm, const Prompts& prompts) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
-    throw Exception(
-        "no terminal to ask for the passphrase; use --passphrase-file or --passphrase-fd");
+    throw Exception(std::string("no terminal to ask for the passphrase; use ") + prompts.options);
   }
   InterruptFlag interrupt;
-  Secret first = Prompt(tty.Get(), "Passphrase: ");
+  Secret first = Prompt(tty.Get(), prompts.first);
   if (confirm) {
-    Secret second = Prompt(tty.Get(), "Repeat passphrase: ");
+    Secret second = Prompt(tty.Get(), prompts.again);
     if (second.Value() != first.Value()) throw Exception("the passphrases do not match");
   }
   return first;
@@ -176,22 +185,38 @@ Secret ReadNamedFirstLine(int fd, const std::string& name) {
   }
 }
 
-// The text as given, UTF-8, not yet in the format's bytes.
-Secret ReadPassphraseText(const Arguments& arguments, bool confirm) {
-  switch (arguments.passphraseSource) {
+// The text as given, UTF-8, not yet in the format's bytes, from source; the option names are
+// for messages.
+Secret ReadPassphraseText(PassphraseSource source, const std::string& file, int fd, bool confirm,
+                          const Prompts& prompts, const std::string& fileOption,
+                          const std::string& fdOption) {
+  switch (source) {
     case PassphraseSource::Terminal:
-      return AskTerminal(confirm);
+      return AskTerminal(confirm, prompts);
     case PassphraseSource::File: {
-      const std::string name = "--passphrase-file " + arguments.passphraseFile;
-      FileDescriptor file(::open(arguments.passphraseFile.c_str(), O_RDONLY | O_CLOEXEC));
-      if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
-      return ReadNamedFirstLine(file.Get(), name);
+      const std::string name = fileOption + " " + file;
+      FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+      if (!opened.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
+      return ReadNamedFirstLine(opened.Get(), name);
     }
     case PassphraseSource::Descriptor:
-      return ReadNamedFirstLine(arguments.passphraseFd,
-                                "--passphrase-fd " + std::to_string(arguments.passphraseFd));
+      return ReadNamedFirstLine(fd, fdOption + " " + std::to_string(fd));
   }
   return {};
+}
+
+Secret PassphraseText(const Arguments& arguments, bool confirm) {
+  return ReadPassphraseText(arguments.passphraseSource, arguments.passphraseFile,
+                            arguments.passphraseFd, confirm, kPassphrasePrompts,
+                            "--passphrase-file", "--passphrase-fd");
+}
+
+// The text in the bytes format is keyed with. Only a passphrase typed now is warned about: one
+// in a file was chosen beforehand, and a script reading a descriptor has nobody to tell.
+Secret ForEncrypting(Secret text, PassphraseSource source, PassphraseFormat format, bool quiet) {
+  if (source == PassphraseSource::Terminal) WarnIfWeakPassphrase(text.Value(), format, quiet);
+  if (format.kind == PassphraseFormat::Kind::Age) return text;
+  return Secret(PassphraseUtf8ToBytes(text.Value()));
 }
 
 }  // namespace
@@ -203,23 +228,24 @@ void WarnIfWeakPassphrase(std::string_view utf8, PassphraseFormat format, bool q
 }
 
 Secret ObtainPassphraseText(const Arguments& arguments) {
-  return ReadPassphraseText(arguments, false);
+  return PassphraseText(arguments, false);
+}
+
+Secret ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format) {
+  return ForEncrypting(PassphraseText(arguments, true), arguments.passphraseSource, format,
+                       arguments.quiet);
 }
 
 Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) {
-  Secret text = ReadPassphraseText(arguments, true);
-  // Only a passphrase typed now is warned about: one in a file was chosen beforehand, and a
-  // script reading a descriptor has nobody to tell.
-  if (arguments.passphraseSource == PassphraseSource::Terminal) {
-    WarnIfWeakPassphrase(text.Value(), format, arguments.quiet);
-  }
-  if (format.kind == PassphraseFormat::Kind::Age) return text;
-  return Secret(PassphraseUtf8ToBytes(text.Value()));
+  Secret text = ReadPassphraseText(arguments.newPassphraseSource, arguments.newPassphraseFile,
+                                   arguments.newPassphraseFd, true, kNewPassphrasePrompts,
+                                   "--new-passphrase-file", "--new-passphrase-fd");
+  return ForEncrypting(std::move(text), arguments.newPassphraseSource, format, arguments.quiet);
 }
 
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
-  if (confirm) return ObtainNewPassphrase(arguments, PassphraseFormat::Container());
-  return Secret(PassphraseUtf8ToBytes(ReadPassphraseText(arguments, false).Value()));
+  if (confirm) return ObtainEncryptingPassphrase(arguments, PassphraseFormat::Container());
+  return Secret(PassphraseUtf8ToBytes(PassphraseText(arguments, false).Value()));
 }
 
 }  // namespace norvane::cli

@@ -14,13 +14,18 @@ namespace norvane::cli {
 // descriptor, or the terminal without echo (asked twice when confirm is set). The text is
 // UTF-8 and goes through the same character set as the window's passphrase box. Raises
 // norvane::Exception (CharsetError among them) with a message for the user. confirm means
-// the passphrase is to encrypt a container: it is ObtainNewPassphrase for the container then.
+// the passphrase is to encrypt a container: it is ObtainEncryptingPassphrase for the container
+// then.
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm);
 
 // A passphrase to encrypt with in format: asked twice on the terminal, and one typed there
 // that is weak for format gets a one-line warning on standard error (never a refusal) unless
 // --quiet. Returns the bytes the format is keyed with: the container's 8-bit bytes, age's
 // UTF-8 text.
+Secret ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format);
+
+// The same for the new passphrase of rekey and migrate, from the new-passphrase options; the
+// terminal asks twice, with prompts that say it is the new one.
 Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format);
 
 // The passphrase as it was given, UTF-8, asked once on the terminal.

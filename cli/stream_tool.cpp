@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
@@ -120,10 +121,19 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
       bar.Update(done, total);
       return !InterruptFlag::Raised();
     };
-    TNrv_blockcipher& cipher = algorithms.SelectedCipher();
-    const bool done = encrypt
-                          ? (EncryptStream(inFd, sink, passphrase.Value(), cipher, progress), true)
-                          : DecryptStream(inFd, sink, passphrase.Value(), cipher, progress);
+    bool done = true;
+    std::string found;  // the cipher found by itself, for --verbose
+    if (encrypt) {
+      EncryptStream(inFd, sink, passphrase.Value(), algorithms.SelectedCipher(), progress);
+    } else if (arguments.cipher == kAutoCipher) {
+      const ContainerCheckBlocks candidates(passphrase.Value(), algorithms);
+      const std::optional<std::size_t> index = DecryptStreamOfAnyCipher(
+          inFd, sink, passphrase.Value(), candidates, algorithms, progress);
+      done = index.has_value();
+      if (done) found = " (" + algorithms.Item(*index).text + ")";
+    } else {
+      done = DecryptStream(inFd, sink, passphrase.Value(), algorithms.SelectedCipher(), progress);
+    }
     bar.Finish();
     if (!done) {
       Report(inLabel + ": " + FileCommandMessage(FileCommandResult::IncorrectPassphrase).data());
@@ -131,9 +141,9 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     }
     if (!toStdout) output.Commit();
     if (arguments.verbose) {
-      Report(
-          FileCommandMessage(encrypt ? FileCommandResult::Encrypted : FileCommandResult::Decrypted)
-              .data());
+      Report(std::string(FileCommandMessage(encrypt ? FileCommandResult::Encrypted
+                                                    : FileCommandResult::Decrypted)) +
+             found);
     }
     return kExitSuccess;
   } catch (const OutputExists&) {

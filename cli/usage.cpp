@@ -67,7 +67,9 @@ std::string OptionLine(const OptionRow& option) {
     line += ' ';
     line += option.valueName;
   }
-  line.resize(kHelpColumn, ' ');
+  // A name too long for its column puts the text on a line of its own.
+  if (line.size() >= kHelpColumn) line += "\n";
+  line.resize(line.size() >= kHelpColumn ? line.size() + kHelpColumn : kHelpColumn, ' ');
   line += Indented(option.help, kHelpColumn);
   if (option.defaultValue != nullptr) {
     line += "\n" + std::string(kHelpColumn, ' ') + "(default: " + option.defaultValue + ")";

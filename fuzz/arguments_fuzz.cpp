@@ -29,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(std::string(CommandName(a.command)) != "");
   if (a.passphraseSource == PassphraseSource::File) FUZZ_CHECK(!a.passphraseFile.empty());
   if (a.passphraseSource == PassphraseSource::Descriptor) FUZZ_CHECK(a.passphraseFd >= 0);
+  if (a.newPassphraseSource == PassphraseSource::File) FUZZ_CHECK(!a.newPassphraseFile.empty());
+  if (a.newPassphraseSource == PassphraseSource::Descriptor) FUZZ_CHECK(a.newPassphraseFd >= 0);
+  // verify and rekey take several FILEs, and neither an OUT nor --force.
+  if (a.command == Command::Verify || a.command == Command::Rekey) {
+    FUZZ_CHECK(!a.inputs.empty() && !a.out && !a.force);
+    if (a.command == Command::Rekey) FUZZ_CHECK(a.inputs.size() == 1 || a.inputs[0] != "-");
+    return 0;
+  }
   const bool fileCommand = a.command == Command::EncryptFile || a.command == Command::DecryptFile;
   if (fileCommand) {
     FUZZ_CHECK(!a.inputs.empty());

@@ -319,6 +319,10 @@
         <translation>Dateiseite angezeigt</translation>
     </message>
     <message>
+        <source>The file was encrypted with %1: choose it in the Algorithm list.</source>
+        <translation>Die Datei wurde mit %1 verschlüsselt: Wählen Sie %1 in der Liste „Algorithmus“ aus.</translation>
+    </message>
+    <message>
         <source>Algorithm</source>
         <translation>Algorithmus</translation>
     </message>

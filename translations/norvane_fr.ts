@@ -319,6 +319,10 @@
         <translation>Page fichiers affichée</translation>
     </message>
     <message>
+        <source>The file was encrypted with %1: choose it in the Algorithm list.</source>
+        <translation>Le fichier a été chiffré avec %1 : choisissez-le dans la liste « Algorithme ».</translation>
+    </message>
+    <message>
         <source>Algorithm</source>
         <translation>Algorithme</translation>
     </message>

@@ -84,19 +84,31 @@ void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
   TransformSerially(Direction::Encrypt, cipher, inFd, sink, report);
 }
 
-bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
-                   TNrv_blockcipher& cipher, const ProgressCallback& progress) {
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock, stored;
-  WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
-  ProgressReport report(progress, 0);
-  if (ReadChunk(inFd, stored.data(), kKeyBlockBytes, report) != kKeyBlockBytes) {
+void ReadCheckBlock(int inFd, std::uint8_t* stored, ProgressReport& progress) {
+  if (ReadChunk(inFd, stored, kKeyBlockBytes, progress) != kKeyBlockBytes) {
     throw InOutError::ReadBeyondEndOfFile();
   }
-  if (!EqualBlocks(stored.data(), checkBlock.data(), kKeyBlockBytes)) return false;
-  report.Advance(kKeyBlockBytes);
-  TransformSerially(Direction::Decrypt, cipher, inFd, sink, report);
+}
+
+bool DecryptAfterCheckBlock(const std::uint8_t* stored, int inFd, const ByteSink& sink,
+                            std::string_view passphrase, TNrv_blockcipher& cipher,
+                            ProgressReport& progress) {
+  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  WipeOnExit wipe(cipher);
+  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
+  if (!EqualBlocks(stored, checkBlock.data(), kKeyBlockBytes)) return false;
+  progress.Advance(kKeyBlockBytes);
+  TransformSerially(Direction::Decrypt, cipher, inFd, sink, progress);
   return true;
+}
+
+bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress) {
+  WipeOnExit wipe(cipher);
+  ProgressReport report(progress, 0);
+  ScrubbedBuffer<kKeyBlockBytes> stored;
+  ReadCheckBlock(inFd, stored.data(), report);
+  return DecryptAfterCheckBlock(stored.data(), inFd, sink, passphrase, cipher, report);
 }
 
 }  // namespace norvane

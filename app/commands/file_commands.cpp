@@ -7,6 +7,7 @@
 
 #include "app/commands/chunk_pipeline.h"
 #include "app/commands/cipher_guard.h"
+#include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
@@ -105,23 +106,41 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   errno = 0;
   if (!output.Open(outPath)) return OpenFailure(FileCommandResult::CannotOpenOut);
 
-  // The key block stays until the end: threads that decrypt key their own components with it.
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
-  TNrv_blockcipher& cipher = algorithms.SelectedCipher();
-  WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
-
+  // Detection reads the stored check block first and keys only the cipher it names.
+  const bool detect = direction == Direction::Decrypt && options.candidates != nullptr;
+  TNrv_blockcipher* chosen = detect ? nullptr : &algorithms.SelectedCipher();
   ProgressReport progress(options.progress, input.KnownSize());
-  if (direction == Direction::Encrypt) {
-    output.Write(checkBlock.data(), kKeyBlockBytes);
-  } else {
-    ScrubbedBuffer<kKeyBlockBytes> stored;
+  ScrubbedBuffer<kKeyBlockBytes> stored;
+  std::optional<std::size_t> found;
+  if (direction == Direction::Decrypt) {
     if (ReadFully(input.Fd(), stored.data(), kKeyBlockBytes) != kKeyBlockBytes) {
       throw InOutError::ReadBeyondEndOfFile();
     }
+  }
+  if (detect) {
+    found = options.candidates->Match(stored.data());
+    if (!found) return Outcome(FileCommandResult::IncorrectPassphrase);
+    chosen = algorithms.Item(*found).cipher;
+  }
+
+  // The key block stays until the end: threads that decrypt key their own components with it.
+  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  TNrv_blockcipher& cipher = *chosen;
+  WipeOnExit wipe(cipher);
+  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
+
+  if (direction == Direction::Encrypt) {
+    output.Write(checkBlock.data(), kKeyBlockBytes);
+  } else {
     if (!EqualBlocks(stored.data(), checkBlock.data(), kKeyBlockBytes)) {
-      return Outcome(FileCommandResult::IncorrectPassphrase);
+      FileCommandOutcome outcome = Outcome(FileCommandResult::IncorrectPassphrase);
+      if (!detect && options.nameMatchingCipher) {
+        cipher.Wipe();
+        outcome.cipher = ContainerCheckBlocks(passphrase, algorithms).Match(stored.data());
+      }
+      return outcome;
     }
+    if (!found) found = static_cast<std::size_t>(algorithms.SelectedIndex());
     progress.Advance(kKeyBlockBytes);
   }
 
@@ -150,8 +169,11 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   cipher.Wipe();
   input.Close();
   output.Commit();
-  return Outcome(direction == Direction::Encrypt ? FileCommandResult::Encrypted
-                                                 : FileCommandResult::Decrypted);
+  FileCommandOutcome outcome =
+      Outcome(direction == Direction::Encrypt ? FileCommandResult::Encrypted
+                                              : FileCommandResult::Decrypted);
+  outcome.cipher = found;
+  return outcome;
 }
 
 }  // namespace

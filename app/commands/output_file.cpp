@@ -129,15 +129,15 @@ bool OutputFile::OpenReplacement(const std::string& target, const struct stat* r
 
 bool OutputFile::OpenTemporary() {
   if (temporary_ == Temporary::PreferUnnamed) {
-    fd_ = FileDescriptor(
-        ::openat(folder_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
+    fd_ =
+        FileDescriptor(::openat(folder_.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) return true;
   }
   // File systems without unnamed files get a uniquely named one, removed on any failure.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
-    fd_ = FileDescriptor(::openat(folder_.Get(), name.c_str(),
-                                  O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kPrivateMode));
+    fd_ = FileDescriptor(
+        ::openat(folder_.Get(), name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) {
       temporaryName_ = std::move(name);
       return true;
@@ -178,6 +178,12 @@ void OutputFile::NameWithoutReplacing() {
   }
   if (errno == EEXIST) throw OutputExists();
   throw InOutError::FromSystemError(errno);
+}
+
+int OutputFile::RewindForReading() {
+  if (direct_) throw InOutError::FromOutputSystemError(EBADF);
+  if (::lseek(fd_.Get(), 0, SEEK_SET) != 0) throw InOutError::FromOutputSystemError(errno);
+  return fd_.Get();
 }
 
 void OutputFile::Commit() {

@@ -53,6 +53,11 @@ class OutputFile {
 
   void Write(const void* data, std::size_t size) { WriteFully(fd_.Get(), data, size); }
 
+  // The temporary file's descriptor, back at its start, so that what was written can be read
+  // again before Commit. Nothing may be written after it. A result written in place (a FIFO,
+  // a device) cannot be read back: InOutError.
+  int RewindForReading();
+
   // Makes the result durable under the final name; raises InOutError (or OutputExists) when
   // that fails, and then leaves the final name as it was.
   void Commit();

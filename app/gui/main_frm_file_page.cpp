@@ -93,6 +93,8 @@ void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel)
   FileCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
   options.regularInOnly = true;  // a device typed as In would never end
+  // A wrong cipher is named for the user to choose; the window never picks it by itself.
+  options.nameMatchingCipher = true;
 
   FileCommandOutcome outcome;
   try {
@@ -108,10 +110,20 @@ void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel)
     return;
   }
 
-  presenter_.ShowInformation(TranslatedCommandText(QString::fromStdString(outcome.message)));
+  presenter_.ShowInformation(OutcomeText(outcome));
   if (outcome.focus == FocusTarget::InFileBox) InFileBox->setFocus();
   if (outcome.focus == FocusTarget::OutFileBox) OutFileBox->setFocus();
   if (outcome.selectOutText) OutFileBox->selectAll();
+}
+
+QString TMainFrm::OutcomeText(const FileCommandOutcome& outcome) const {
+  QString text = TranslatedCommandText(QString::fromStdString(outcome.message));
+  if (outcome.result == FileCommandResult::IncorrectPassphrase && outcome.cipher) {
+    text += QStringLiteral("\n\n") +
+            tr("The file was encrypted with %1: choose it in the Algorithm list.")
+                .arg(QString::fromStdString(algorithms_.Item(*outcome.cipher).text));
+  }
+  return text;
 }
 
 // A file dropped on the window: the file page shows its folder with the file selected, as

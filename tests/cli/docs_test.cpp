@@ -17,6 +17,7 @@ namespace {
 std::string ValidValue(Option option) {
   switch (option) {
     case Option::Cipher:
+    case Option::NewCipher:
       return "Gost";
     case Option::Format:
       return "age";
@@ -43,16 +44,14 @@ TEST(Help, EachCommandShowsTheOptionsItAcceptsAndNoOther) {
       // What help shows, the parser takes, and the other way round.
       std::vector<std::string> args = {command.name, std::string("--") + option.longName};
       if (option.valueName != nullptr) args.push_back(ValidValue(option.option));
-      if (command.command == Command::EncryptFile || command.command == Command::DecryptFile) {
+      if (command.operandCompletion == Completion::File && *command.operands != '[') {
         args.push_back("in");
       }
       const std::string error = ParseArguments(args).error;
       EXPECT_EQ(error.find("does not apply") == std::string::npos, accepted) << error;
     }
-    const bool givesIncorrectPassphrase =
-        help.find("\n  3    incorrect passphrase") != std::string::npos;
-    EXPECT_EQ(givesIncorrectPassphrase,
-              command.command == Command::EncryptFile || command.command == Command::DecryptFile);
+    EXPECT_EQ(help.find("\n  3    ") != std::string::npos,
+              command.command == Command::EncryptFile || ReadsContainers(command.command));
     EXPECT_NE(help.find("\n  0    success\n"), std::string::npos);
     EXPECT_EQ(
         help.find("\n  130  interrupted") != std::string::npos,

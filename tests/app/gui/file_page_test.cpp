@@ -131,6 +131,35 @@ TEST_F(FilePageTest, AWrongPassphraseIsRefused) {
   EXPECT_FALSE(QFileInfo::exists(folder_.File("b.out")));
 }
 
+// With the right passphrase but another cipher selected, the box names the one that encrypted;
+// the selection stays the user's.
+TEST_F(FilePageTest, AWrongCipherIsRefusedAndTheRightOneNamed) {
+  auto* algorithms = Find<QComboBox>("AlgorithmBox");
+  SetText("PasswordBox", "right");
+  SetNames(folder_.File("b.txt"), folder_.File("b.enc"));
+  algorithms->setCurrentIndex(algorithms->findText("Rijndael"));
+  Click("EncryptBtn");
+  algorithms->setCurrentIndex(algorithms->findText("Gost"));
+  SetNames(folder_.File("b.enc"), folder_.File("b.out"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.information.back(),
+            "Incorrect passphrase\n\nThe file was encrypted with Rijndael: choose it in the "
+            "Algorithm list.");
+  EXPECT_EQ(algorithms->currentText(), "Gost");
+  EXPECT_FALSE(QFileInfo::exists(folder_.File("b.out")));
+
+  // A wrong passphrase matches no cipher: nothing more to say.
+  SetText("PasswordBox", "wrong");
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.information.back(), "Incorrect passphrase");
+
+  SetText("PasswordBox", "right");
+  algorithms->setCurrentIndex(algorithms->findText("Rijndael"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.information.back(), "File decrypted");
+  EXPECT_EQ(folder_.Read("b.out"), "bee");
+}
+
 TEST_F(FilePageTest, TypingIntoTheAlgorithmBoxMakesEncryptFailWithTheIndexError) {
   QTest::keyClicks(Find<QComboBox>("AlgorithmBox")->lineEdit(), "x");
   SetNames(folder_.File("b.txt"), folder_.File("b.enc"));

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -171,6 +172,21 @@ TEST_F(GermanWindowTest, CommandMessagesReachTheUserInGerman) {
   Click("EncryptBtn");
   EXPECT_EQ(presenter_.information,
             std::vector<QString>({"Bitte geben Sie den Namen der Eingabedatei ein"}));
+  // The cipher that would open the file is named in German too.
+  ScratchFolder folder;
+  folder.Write("plain", "text");
+  auto* algorithms = Find<QComboBox>("AlgorithmBox");
+  algorithms->setCurrentIndex(algorithms->findText("IDEA"));
+  SetText("InFileBox", folder.File("plain"));
+  SetText("OutFileBox", folder.File("sealed"));
+  Click("EncryptBtn");
+  algorithms->setCurrentIndex(0);
+  SetText("InFileBox", folder.File("sealed"));
+  SetText("OutFileBox", folder.File("back"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.information.back(),
+            QStringLiteral("Falsche Passphrase\n\nDie Datei wurde mit IDEA verschl\u00fcsselt: "
+                           "W\u00e4hlen Sie IDEA in der Liste \u201eAlgorithmus\u201c aus."));
   Click("abcShapeButton4");
   SetText("StringsM1", "AAAAA");
   Click("DecryptStrBtn");
