@@ -162,8 +162,8 @@ Secret ReadFirstLine(int fd) {
     if (got == 1) line.Append(&c, 1);
     const bool endsInCr = !line.Empty() && line.View().back() == '\r';
     end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
-    // One byte more than the longest line: a CR that waits to see whether an LF follows.
-    if (!end && line.Size() > kMaxLineBytes) {
+    // A CR after the longest line may still wait to see whether an LF follows.
+    if (!end && line.Size() > kMaxLineBytes + (endsInCr ? 1 : 0)) {
       throw Exception("The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
                       " characters");
     }

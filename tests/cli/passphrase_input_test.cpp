@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/posix_file.h"
+#include "crypto/exception.h"
 #include "tests/app/commands/temp_folder.h"
 #include "tests/cli/cli_runner.h"
 
@@ -76,6 +77,29 @@ TEST(PassphraseLine, WhatFollowsStaysUnreadInAPipeAndInAFile) {
     EXPECT_EQ(ReadFirstLine(file.Get()).Value(), "pw");
     EXPECT_EQ(Rest(file.Get()), row.rest);
   }
+}
+
+TEST(PassphraseLine, TheLongestLineReadsTheSameWhateverItsBreak) {
+  // 192 bytes is the most a line may hold; CR, LF and CR LF must all end it alike.
+  const std::string longest(192, 'x');
+  for (const char* lineBreak : {"\n", "\r", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(lineBreak)));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string input = longest + lineBreak + "rest";
+    ASSERT_EQ(::write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(ends[1]);
+    EXPECT_EQ(ReadFirstLine(ends[0]).Value(), longest);
+    EXPECT_EQ(Rest(ends[0]), "rest");
+    ::close(ends[0]);
+  }
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string tooLong = longest + "y\n";
+  ASSERT_EQ(::write(ends[1], tooLong.data(), tooLong.size()), static_cast<ssize_t>(tooLong.size()));
+  ::close(ends[1]);
+  EXPECT_THROW(ReadFirstLine(ends[0]), norvane::Exception);
+  ::close(ends[0]);
 }
 
 TEST(PassphraseLine, TextAfterACrOnlyPassphraseLineIsEncrypted) {
