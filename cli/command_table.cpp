@@ -27,7 +27,7 @@ constexpr auto Concatenated(const char (&... parts)[N]) {
   return text;
 }
 
-constexpr auto kCipherDefault = Concatenated(kDefaultCipher, "; auto where a container is read");
+constexpr auto kCipherDefault = Concatenated(kDefaultCipher, "; auto when reading");
 constexpr auto kCipherManual = Concatenated(
     "one of the names 'norvane-cli ciphers' lists, in any letter case. decrypt-file, verify\n"
     "and rekey also take 'auto', their default: the check block of every cipher is made once\n"
@@ -221,7 +221,7 @@ const std::vector<CommandRow> kCommands = {
      "verify",
      "FILE...",
      Completion::File,
-     "tell whether the passphrase opens each container, and with which cipher",
+     "name the cipher that opens each container, if any",
      "Checks that the passphrase opens each container FILE and names the cipher that does,\n"
      "one line per file on standard output, in the order of the FILEs: 'FILE: Rijndael',\n"
      "or 'FILE: Incorrect passphrase'. Nothing is written. Without -c, or with -c auto,\n"
@@ -240,7 +240,7 @@ const std::vector<CommandRow> kCommands = {
      "rekey",
      "FILE...",
      Completion::File,
-     "re-encrypt containers in place under a new passphrase or cipher",
+     "re-encrypt containers under a new passphrase or cipher",
      "Re-encrypts each container FILE in place under a new passphrase, a new cipher\n"
      "(--new-cipher), or both. The old passphrase comes from the passphrase options and\n"
      "the old cipher is found as decrypt-file finds it; without --new-passphrase-file or\n"

@@ -11,8 +11,8 @@ constexpr std::size_t kHelpColumn = 30;  // where option texts begin
 
 constexpr const char* kIntroduction =
     "Encrypts files into Norvane containers and lines of text into Base64 lines, with\n"
-    "one of six block ciphers keyed from a passphrase. Files and lines made here open in\n"
-    "the Norvane window with the same passphrase and cipher, and back.\n";
+    "one of six block ciphers keyed from a passphrase. Files and lines made here open\n"
+    "in the Norvane window with the same passphrase and cipher, and back.\n";
 
 // text with every line after the first indented by indent blanks.
 std::string Indented(std::string_view text, std::size_t indent) {
@@ -100,9 +100,14 @@ std::string Synopses() {
 
 std::string ToolHelp() {
   std::string text = Synopses() + "\n" + kIntroduction + "\nCommands:\n";
+  // The summaries line up after the longest name.
+  std::size_t width = 0;
+  for (const CommandRow& command : Commands()) {
+    width = std::max(width, std::string_view(command.name).size());
+  }
   for (const CommandRow& command : Commands()) {
     std::string name = command.name;
-    name.resize(15, ' ');
+    name.resize(width + 2, ' ');
     text += "  " + name + command.summary + "\n";
   }
   text += "\nOptions:\n";

@@ -59,6 +59,16 @@ TEST(Help, EachCommandShowsTheOptionsItAcceptsAndNoOther) {
   }
 }
 
+TEST(Help, ListsEveryCommandWholeBesideItsSummary) {
+  const std::string help = HelpText(Command::None);
+  for (const CommandRow& command : Commands()) {
+    const std::size_t at = help.find(std::string("\n  ") + command.name + " ");
+    ASSERT_NE(at, std::string::npos) << command.name;
+    const std::size_t end = help.find('\n', at + 1);
+    EXPECT_TRUE(help.substr(at, end - at).ends_with(command.summary)) << command.name;
+  }
+}
+
 TEST(Manual, HasItsSectionsAndExamplesKeepTheirQuotes) {
   const std::string page = ManualPage("9.9");
   for (const char* section : {".SH NAME\n", ".SH SYNOPSIS\n", ".SH OPTIONS\n", ".SH EXIT STATUS\n",
