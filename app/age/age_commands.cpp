@@ -8,8 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/age/age_errors.h"
 #include "app/age/age_file_writer.h"
 #include "app/age/age_reader.h"
+#include "app/age/command_support.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
@@ -50,13 +52,6 @@ class CountingSource : public ByteSource {
   ByteSource& source_;
   std::atomic<std::uint64_t> count_ = 0;  // read ahead on another thread
 };
-
-// Small regular files take one thread; pipes and large files all that the tuning gives.
-unsigned ThreadsFor(const struct stat& status, const ParallelTuning& tuning) {
-  const bool small =
-      S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_size) < tuning.from;
-  return small ? 1 : EffectiveThreads(tuning);
-}
 
 struct stat StatusOf(int fd) {
   struct stat status {};
@@ -110,9 +105,13 @@ ReadResult DecryptAll(ByteSource& input, const struct stat& status, std::string_
   if (!options.plaintextDigest) return DecryptAge(counted, passphrase, sink, settings);
   DigestingSink digesting(&sink);
   const ReadResult result = DecryptAge(counted, passphrase, digesting, settings);
-  const Digest digest = digesting.Final();
+  const PlaintextDigest digest = digesting.Final();
   if (result == ReadResult::Opened) *options.plaintextDigest = digest;
   return result;
+}
+
+OutputFile::Existing ExistingRule(const AgeCommandOptions& options) {
+  return options.replaceExisting ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse;
 }
 
 // Stands for a sink that keeps nothing.
@@ -120,25 +119,6 @@ class NullSink : public ByteSink {
  public:
   void Write(const std::uint8_t*, std::size_t) override {}
 };
-
-// The checks every named command makes before it touches a byte, and the input opened;
-// an outcome when they refuse.
-std::optional<FileCommandOutcome> OpenNamed(std::string_view inName, std::string_view outName,
-                                            const AgeCommandOptions& options, InputFile& input,
-                                            std::string& outPath) {
-  if (inName.empty()) return MakeFileCommandOutcome(FileCommandResult::EmptyInName);
-  if (outName.empty()) return MakeFileCommandOutcome(FileCommandResult::EmptyOutName);
-  if (inName == outName) return MakeFileCommandOutcome(FileCommandResult::EqualNames);
-  outPath = ResolveAgainst(options.baseFolder, std::string(outName));
-  if (!input.Open(ResolveAgainst(options.baseFolder, std::string(inName)))) {
-    return MakeFileCommandOutcome(FileCommandResult::CannotOpenIn);
-  }
-  // Different texts can still name one file (./x, a link).
-  if (NamesSameFile(outPath, input.Status())) {
-    return MakeFileCommandOutcome(FileCommandResult::EqualNames);
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -158,9 +138,13 @@ bool IsAgeFile(const std::string& path) {
 }
 
 bool AgeFileWriter::Open(const std::string& outPath, std::string_view passphrase,
-                         const AgeCommandOptions& options, unsigned threads, bool digest) {
-  if (!output_.Open(outPath)) return false;
-  writer_.emplace(sink_, passphrase,
+                         const AgeCommandOptions& options, unsigned threads, bool digest,
+                         mode_t newFileMode) {
+  output_.emplace(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
+  output_->SetNewFileMode(newFileMode);
+  if (!output_->Open(outPath)) return false;
+  sink_.emplace(*output_);
+  writer_.emplace(*sink_, passphrase,
                   WriteSettings{.workFactor = options.workFactor,
                                 .armor = options.armor,
                                 .threads = threads,
@@ -172,12 +156,37 @@ void AgeFileWriter::Write(const std::uint8_t* data, std::size_t size) {
   writer_->Write(data, size);
 }
 
-Digest AgeFileWriter::Commit() {
-  writer_->Finish();
-  const Digest digest = writer_->PlaintextDigest();
-  writer_.reset();
-  output_.Commit();
-  return digest;
+PlaintextDigest AgeFileWriter::Finish() {
+  if (writer_) {
+    writer_->Finish();
+    digest_ = writer_->PlaintextDigest();
+    writer_.reset();
+  }
+  return digest_;
+}
+
+FileCommandOutcome AgeFileWriter::VerifyFinished(std::string_view passphrase,
+                                                 const AgeCommandOptions& options,
+                                                 PlaintextDigest& digest) {
+  Finish();
+  const FileDescriptor back = output_->ReadBack();
+  if (!back.IsOpen()) {
+    throw AgeError("The new age file cannot be read back to check it; write it to a regular file");
+  }
+  AgeCommandOptions reading = options;
+  reading.plaintextDigest = &digest;
+  FdSource source(back.Get());
+  NullSink sink;
+  return MakeFileCommandOutcome(
+      DecryptAll(source, StatusOf(back.Get()), passphrase, sink, reading) == ReadResult::Opened
+          ? FileCommandResult::Decrypted
+          : FileCommandResult::IncorrectPassphrase);
+}
+
+PlaintextDigest AgeFileWriter::Commit() {
+  Finish();
+  output_->Commit();
+  return digest_;
 }
 
 FileCommandOutcome EncryptAgeFileCommand(std::string_view inName, std::string_view outName,
@@ -188,13 +197,13 @@ FileCommandOutcome EncryptAgeFileCommand(std::string_view inName, std::string_vi
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
   AgeFileWriter writer;
   if (!writer.Open(outPath, passphrase, options, ThreadsFor(input.Status(), options.parallel),
-                   options.plaintextDigest != nullptr)) {
+                   options.plaintextDigest != nullptr, input.Status().st_mode)) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   }
   EncryptAll(input.Fd(), input.Status(), options,
              [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
   input.Close();
-  const Digest digest = writer.Commit();
+  const PlaintextDigest digest = writer.Commit();
   if (options.plaintextDigest) *options.plaintextDigest = digest;
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
@@ -205,7 +214,8 @@ FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_vi
   InputFile input;
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
-  OutputFile output;
+  OutputFile output(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
+  output.SetNewFileMode(input.Status().st_mode);
   if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   FdSource source(input.Fd());
   OutputFileSink sink(output);

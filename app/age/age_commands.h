@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/age/primitives.h"
+#include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/parallel_tuning.h"
@@ -24,9 +24,12 @@ struct AgeCommandOptions {
   bool armor = false;
   // Decrypting: files that ask for more scrypt work are refused (WorkFactorTooHigh).
   int maxWorkFactor = kDefaultMaxWorkFactor;
-  // When set, receives the SHA-256 of the plaintext that was read (encrypting) or written
+  // Named outputs: an existing file under the out name is replaced; when false it is kept,
+  // even one that appears while the command runs, and OutputExists is raised.
+  bool replaceExisting = true;
+  // When set, receives the digest of the plaintext that was read (encrypting) or written
   // (decrypting, verifying) by a command that succeeded.
-  Digest* plaintextDigest = nullptr;
+  PlaintextDigest* plaintextDigest = nullptr;
 };
 
 // How many first bytes LooksLikeAge wants to see: the armor may follow some white space.

@@ -147,6 +147,16 @@ bool OutputFile::OpenTemporary() {
   return false;
 }
 
+FileDescriptor OutputFile::ReadBack() const {
+  if (direct_ || !fd_.IsOpen()) return {};
+  // An unnamed file can be opened again only through its descriptor's entry in /proc.
+  if (temporaryName_.empty()) {
+    return FileDescriptor(::open(ProcPath(fd_.Get()).c_str(), O_RDONLY | O_CLOEXEC));
+  }
+  return FileDescriptor(
+      ::openat(folder_.Get(), temporaryName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+}
+
 std::string OutputFile::LinkUnderFreshName() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
