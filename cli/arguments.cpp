@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <string_view>
@@ -21,7 +22,7 @@ std::string Spelled(std::string_view prefix, std::string_view name) {
 }
 
 bool IsFileCommand(Command c) {
-  return c == Command::EncryptFile || c == Command::DecryptFile;
+  return c == Command::EncryptFile || c == Command::DecryptFile || c == Command::Migrate;
 }
 
 class Parser {
@@ -102,6 +103,7 @@ class Parser {
     switch (entry.option) {
       case Option::Cipher:
         a.cipher = std::move(value);
+        a.cipherGiven = true;
         break;
       case Option::PassphraseFile:
         SetSource(PassphraseSource::File);
@@ -110,7 +112,32 @@ class Parser {
         break;
       case Option::PassphraseFd:
         SetSource(PassphraseSource::Descriptor);
-        a.passphraseFd = ParseDescriptor(value);
+        a.passphraseFd = ParseDescriptor(value, "--passphrase-fd");
+        break;
+      case Option::NewPassphrase:
+        SetNewSource(PassphraseSource::Terminal);
+        break;
+      case Option::NewPassphraseFile:
+        SetNewSource(PassphraseSource::File);
+        a.newPassphraseFile = std::move(value);
+        if (a.newPassphraseFile.empty()) Fail("option '--new-passphrase-file' needs a file name");
+        break;
+      case Option::NewPassphraseFd:
+        SetNewSource(PassphraseSource::Descriptor);
+        a.newPassphraseFd = ParseDescriptor(value, "--new-passphrase-fd");
+        break;
+      case Option::Format:
+        // Checked once the command is known to take it.
+        format_ = std::move(value);
+        break;
+      case Option::Armor:
+        a.armor = true;
+        break;
+      case Option::WorkFactor:
+        a.workFactor = ParseWorkFactor(value, "--work-factor");
+        break;
+      case Option::MaxWorkFactor:
+        a.maxWorkFactor = ParseWorkFactor(value, "--max-work-factor");
         break;
       case Option::Out:
         a.out = std::move(value);
@@ -148,15 +175,42 @@ class Parser {
     result_.arguments.passphraseSource = source;
   }
 
-  int ParseDescriptor(const std::string& text) {
+  void SetNewSource(PassphraseSource source) {
+    if (result_.arguments.newPassphraseSource) Fail("give the new passphrase option only once");
+    result_.arguments.newPassphraseSource = source;
+  }
+
+  int ParseDescriptor(const std::string& text, const char* option) {
     int fd = -1;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, fd);
     if (text.empty() || error != std::errc() || ptr != end || fd < 0) {
-      Fail("option '--passphrase-fd' needs a descriptor number, not '" + text + "'");
+      Fail(std::string("option '") + option + "' needs a descriptor number, not '" + text + "'");
       return -1;
     }
     return fd;
+  }
+
+  void ApplyFormat() {
+    if (format_ == "age") {
+      result_.arguments.format = FileFormat::Age;
+    } else if (format_ != "container") {
+      Fail("option '--format' takes 'container' or 'age', not '" + format_ + "'");
+    }
+  }
+
+  int ParseWorkFactor(const std::string& text, const char* option) {
+    int factor = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, factor);
+    if (text.empty() || error != std::errc() || ptr != end || factor < kMinAgeWorkFactor ||
+        factor > kMaxAgeWorkFactor) {
+      Fail(std::string("option '") + option + "' needs a number from " +
+           std::to_string(kMinAgeWorkFactor) + " to " + std::to_string(kMaxAgeWorkFactor) +
+           ", not '" + text + "'");
+      return 0;
+    }
+    return factor;
   }
 
   unsigned ParseThreads(const std::string& text) {
@@ -200,8 +254,24 @@ class Parser {
     if (a.command == Command::Ciphers && !a.inputs.empty()) {
       return Fail("unexpected argument '" + a.inputs.front() + "'");
     }
-    if (!IsFileCommand(a.command)) return;
-    if (a.inputs.empty()) return Fail("missing IN file");
+    if (Seen(Option::Format)) ApplyFormat();
+    if (!result_.Ok() || !IsFileCommand(a.command)) return;
+    if (a.inputs.empty())
+      return Fail(a.command == Command::Migrate ? "missing FILE" : "missing IN file");
+    if (a.command == Command::EncryptFile && a.format != FileFormat::Age &&
+        (a.armor || Seen(Option::WorkFactor))) {
+      return Fail("options '--armor' and '--work-factor' go with '--format age'");
+    }
+    if (a.command == Command::Migrate) {
+      if (std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end() ||
+          (a.out && *a.out == kStandardStream)) {
+        return Fail("migrate reads and writes files, not standard input or output");
+      }
+      if (a.out && a.inputs.size() > 1) {
+        return Fail("option '--out' takes a single FILE; several go each to its default OUT");
+      }
+      return;
+    }
     const bool standardInput =
         std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end();
     if (standardInput && a.recursive) return Fail("'-' (standard input) is not a folder");
@@ -217,17 +287,29 @@ class Parser {
     }
   }
 
+  bool Seen(Option option) const { return seen_[static_cast<std::size_t>(option)]; }
+
   const std::vector<std::string>& args_;
   std::size_t index_ = 0;
   ParseResult result_;
   std::array<bool, kOptionCount> seen_{};
   bool sourceGiven_ = false;
+  std::string format_;
 };
 
 }  // namespace
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
   return Parser(args).Run();
+}
+
+bool IsAutoCipher(const Arguments& arguments) noexcept {
+  if (arguments.command != Command::Migrate) return false;
+  if (!arguments.cipherGiven) return true;
+  const std::string_view cipher = arguments.cipher;
+  return std::ranges::equal(cipher, std::string_view(kAutoCipher), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
 }
 
 const char* CommandName(Command command) noexcept {
@@ -237,13 +319,24 @@ const char* CommandName(Command command) noexcept {
   return "";
 }
 
-std::optional<std::string> DefaultOutName(Command command, const std::string& in) {
-  const std::string_view suffix = kEncryptedSuffix;
-  if (command == Command::EncryptFile) return in + std::string(suffix);
-  if (command == Command::DecryptFile && in.size() > suffix.size() && in.ends_with(suffix)) {
+std::optional<std::string> DefaultOutName(Command command, const std::string& in,
+                                          FileFormat format) {
+  const auto without = [&in](std::string_view suffix) -> std::optional<std::string> {
+    if (in.size() <= suffix.size() || !in.ends_with(suffix)) return std::nullopt;
     return in.substr(0, in.size() - suffix.size());
+  };
+  switch (command) {
+    case Command::EncryptFile:
+      return in + (format == FileFormat::Age ? kAgeSuffix : kEncryptedSuffix);
+    case Command::DecryptFile:
+      if (auto out = without(kEncryptedSuffix)) return out;
+      return without(kAgeSuffix);
+    case Command::Migrate:
+      if (auto out = without(kEncryptedSuffix)) return *out + kAgeSuffix;
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
 }
 
 }  // namespace norvane::cli

@@ -10,6 +10,19 @@ namespace norvane::cli {
 
 enum class PassphraseSource { Terminal, File, Descriptor };
 
+// What encrypt-file writes.
+enum class FileFormat { Container, Age };
+
+// -c auto: the cipher found from each container's check block.
+inline constexpr const char* kAutoCipher = "auto";
+
+// The scrypt work factors of age files: what is written by default, what is read at most
+// by default, and the range either may be given in.
+inline constexpr int kDefaultAgeWorkFactor = 18;
+inline constexpr int kDefaultAgeMaxWorkFactor = 22;
+inline constexpr int kMinAgeWorkFactor = 1;
+inline constexpr int kMaxAgeWorkFactor = 40;
+
 // What the command line asks for. Parsing checks only the form; whether the cipher exists or a
 // file can be read is the business of the command that runs.
 struct Arguments {
@@ -17,6 +30,7 @@ struct Arguments {
   bool help = false;
   bool version = false;
   std::string cipher = kDefaultCipher;
+  bool cipherGiven = false;
   PassphraseSource passphraseSource = PassphraseSource::Terminal;
   std::string passphraseFile;
   int passphraseFd = -1;
@@ -27,6 +41,14 @@ struct Arguments {
   bool verbose = false;
   bool quiet = false;
   unsigned threads = 0;  // 0: one per core (see DefaultThreadCount)
+  FileFormat format = FileFormat::Container;
+  bool armor = false;
+  int workFactor = kDefaultAgeWorkFactor;
+  int maxWorkFactor = kDefaultAgeMaxWorkFactor;
+  // migrate: where the new passphrase comes from; nothing when it is the old one.
+  std::optional<PassphraseSource> newPassphraseSource;
+  std::string newPassphraseFile;
+  int newPassphraseFd = -1;
   // IN of the file commands (one or more), FILE of the text commands (at most one).
   std::vector<std::string> inputs;
 };
@@ -40,16 +62,23 @@ struct ParseResult {
 // The arguments after the program name. Never throws for any input except on exhausted memory.
 ParseResult ParseArguments(const std::vector<std::string>& args);
 
+// migrate without -c, or with -c auto: each container's cipher is found from its check block.
+bool IsAutoCipher(const Arguments& arguments) noexcept;
+
 // The command's name as typed ("encrypt-file"), or "" for Command::None.
 const char* CommandName(Command command) noexcept;
 
 inline constexpr const char* kEncryptedSuffix = "~nrv";
+inline constexpr const char* kAgeSuffix = ".age";
 
 // The name that stands for standard input as IN and standard output as OUT.
 inline constexpr const char* kStandardStream = "-";
 
-// The out name a file command uses without -o: IN + "~nrv" for encryption, IN without its
-// "~nrv" for decryption. Nothing when decryption's IN does not end in "~nrv" (or is just it).
-std::optional<std::string> DefaultOutName(Command command, const std::string& in);
+// The out name a file command uses without -o: IN + "~nrv" for encryption (IN + ".age" for
+// an age file), IN without its "~nrv" or ".age" for decryption, IN without its "~nrv" plus
+// ".age" for migrate. Nothing when the IN of decryption or migrate does not end that way (or
+// is just the ending).
+std::optional<std::string> DefaultOutName(Command command, const std::string& in,
+                                          FileFormat format = FileFormat::Container);
 
 }  // namespace norvane::cli

@@ -72,6 +72,34 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "threads at work, from 1 to 32. With several files, up to N files are handled at once\n"
      "and the threads left over share in decrypting them; with one, all N decrypt it.\n"
      "decrypt-text uses them for long input."},
+    {Option::Format, '\0', "format", "FORMAT", Completion::Nothing,
+     "'container' (the legacy format) or 'age'", "container",
+     "the format to write: 'container', the legacy format of the window, or 'age', the\n"
+     "published age-encryption.org/v1 format with a passphrase (scrypt), which any age client\n"
+     "opens. The default OUT of an age file is IN.age."},
+    {Option::Armor, '\0', "armor", nullptr, Completion::Nothing,
+     "age files in ASCII armor (PEM) instead of binary", nullptr, nullptr},
+    {Option::WorkFactor, '\0', "work-factor", "N", Completion::Number,
+     "age files: log2 of the scrypt work, 1 to 40", "18",
+     "age files: log2 of the scrypt work that turns the passphrase into a key, from 1 to 40.\n"
+     "Each step doubles the time and memory (18: about 0.7 s and 256 MiB); readers refuse\n"
+     "more than 22 unless told otherwise."},
+    {Option::MaxWorkFactor, '\0', "max-work-factor", "N", Completion::Number,
+     "open age files of at most this scrypt work factor,\n"
+     "1 to 40",
+     "22",
+     "the highest scrypt work factor an age file may ask for, from 1 to 40. A file asking for\n"
+     "more is refused before any work, so a hostile file cannot take minutes and gigabytes."},
+    {Option::NewPassphrase, '\0', "new-passphrase", nullptr, Completion::Nothing,
+     "ask for the new passphrase on the terminal, twice", nullptr, nullptr},
+    {Option::NewPassphraseFile, '\0', "new-passphrase-file", "FILE", Completion::File,
+     "the new passphrase is the first line of FILE", nullptr, nullptr},
+    {Option::NewPassphraseFd, '\0', "new-passphrase-fd", "N", Completion::Number,
+     "the new passphrase is the first line read from\n"
+     "descriptor N",
+     nullptr,
+     "the new passphrase is the first line read from descriptor N, after the old one when both\n"
+     "come from the same descriptor."},
     {Option::Help, 'h', "help", nullptr, Completion::Nothing,
      "this help, or a command's with COMMAND --help", nullptr, nullptr},
     {Option::Version, '\0', "version", nullptr, Completion::Nothing, "the version", nullptr,
@@ -87,9 +115,27 @@ constexpr bool InEnumerationOrder() {
 }
 static_assert(InEnumerationOrder(), "kOptions must follow the order of Option");
 
-const std::vector<Option> kFileOptions = {
-    Option::Cipher,    Option::PassphraseFile, Option::PassphraseFd, Option::Out,    Option::Force,
-    Option::Recursive, Option::Verbose,        Option::Quiet,        Option::Threads};
+const std::vector<Option> kEncryptFileOptions = {
+    Option::Cipher,  Option::PassphraseFile, Option::PassphraseFd, Option::Out,
+    Option::Force,   Option::Recursive,      Option::Verbose,      Option::Quiet,
+    Option::Threads, Option::Format,         Option::Armor,        Option::WorkFactor};
+const std::vector<Option> kDecryptFileOptions = {
+    Option::Cipher,  Option::PassphraseFile, Option::PassphraseFd, Option::Out,
+    Option::Force,   Option::Recursive,      Option::Verbose,      Option::Quiet,
+    Option::Threads, Option::MaxWorkFactor};
+const std::vector<Option> kMigrateOptions = {Option::Cipher,
+                                             Option::PassphraseFile,
+                                             Option::PassphraseFd,
+                                             Option::NewPassphrase,
+                                             Option::NewPassphraseFile,
+                                             Option::NewPassphraseFd,
+                                             Option::Out,
+                                             Option::Force,
+                                             Option::Verbose,
+                                             Option::Quiet,
+                                             Option::Threads,
+                                             Option::Armor,
+                                             Option::WorkFactor};
 const char* const kSeveralFilesNote =
     "With several files: 0 when all succeed, 3 when every failure is an incorrect\n"
     "passphrase, otherwise 1.";
@@ -103,18 +149,43 @@ const std::vector<CommandRow> kCommands = {
      "\n"
      "IN '-' is standard input, and its OUT standard output unless -o says otherwise; the\n"
      "container is never written to a terminal. Several INs are encrypted at once, each into\n"
-     "its default OUT; each file succeeds or fails on its own.",
-     kFileOptions, kFileStatuses, kSeveralFilesNote},
+     "its default OUT; each file succeeds or fails on its own.\n"
+     "\n"
+     "With --format age the result is an age file (OUT default IN.age) that any age client\n"
+     "opens with the same passphrase: UTF-8 of any length, salted and keyed by scrypt, its\n"
+     "chunks authenticated and encrypted on all threads.",
+     kEncryptFileOptions, kFileStatuses, kSeveralFilesNote},
     {Command::DecryptFile, "decrypt-file", "IN...", Completion::File,
      "decrypt IN into OUT (default IN without ~nrv)",
      "Decrypts the container IN into OUT, which defaults to IN without its ~nrv ending and\n"
      "must be given with -o for other names. A wrong passphrase or cipher is refused before\n"
      "anything is written.\n"
      "\n"
+     "An age file, binary or armored, is recognised by its header and opened with the\n"
+     "passphrase as typed (-c does not apply); OUT defaults to IN without .age. A wrong\n"
+     "passphrase gives status 3 with nothing written. A damaged or altered age file fails with\n"
+     "status 1 and nothing under OUT, not even the chunks before the damage. On standard\n"
+     "output, as with any age client, each stretch of chunks is written once it has been\n"
+     "authenticated, so damage further on ends the output early with status 1: check the\n"
+     "status before using what came out.\n"
+     "\n"
      "IN '-' is standard input, and its OUT standard output unless -o says otherwise;\n"
      "decrypted bytes go to a terminal only with an explicit -o -. Several INs are decrypted\n"
      "at once, each into its default OUT; each file succeeds or fails on its own.",
-     kFileOptions, kFileStatuses, kSeveralFilesNote},
+     kDecryptFileOptions, kFileStatuses, kSeveralFilesNote},
+    {Command::Migrate, "migrate", "FILE...", Completion::File,
+     "turn containers into age files (default FILE.age)",
+     "Turns each container FILE into an age file OUT, which defaults to FILE without its ~nrv\n"
+     "ending plus .age (report.pdf~nrv gives report.pdf.age). Without -c, or with -c auto,\n"
+     "each container's cipher is found from its check block.\n"
+     "\n"
+     "The age file takes the new passphrase (--new-passphrase asks for it on the terminal,\n"
+     "twice), or the old one when none is given: UTF-8 of any length, since the 32-character\n"
+     "and Windows-1252 limits hold only for containers. Before the new file gets its name it\n"
+     "is read back and its plaintext compared with the container's; only then does it appear\n"
+     "under OUT. The container is never changed or removed. Several FILEs are migrated at once;\n"
+     "each succeeds or fails on its own.",
+     kMigrateOptions, kFileStatuses, kSeveralFilesNote},
     {Command::EncryptText,
      "encrypt-text",
      "[FILE]",
@@ -153,7 +224,8 @@ const std::array<ManualSection, 4> kManualSections = {{
     {"PASSPHRASE",
      "The passphrase is never an argument. Without --passphrase-file or --passphrase-fd it is\n"
      "asked on the terminal without echo, twice for encryption. It is UTF-8 text of at most 32\n"
-     "characters in the Windows-1252 set; an empty passphrase is allowed."},
+     "characters in the Windows-1252 set; an empty passphrase is allowed. For age files it is\n"
+     "the UTF-8 text as typed, of any length (up to 64 KiB)."},
     {"FILES AND STREAMS",
      "Both file commands write to a temporary file beside OUT and rename it over OUT only\n"
      "once the result is complete and flushed to disk, so a failure, a full disk or Ctrl-C\n"
@@ -180,10 +252,12 @@ const std::array<ManualSection, 4> kManualSections = {{
     {"SECURITY",
      "The check block only tells a wrong passphrase from the right one: a changed or damaged\n"
      "body decrypts to changed bytes without a warning. The key is an unsalted SHA-1 of the\n"
-     "passphrase, so use a long one."},
+     "passphrase, so use a long one. age files have neither weakness: their key is salted and\n"
+     "made by scrypt, and every chunk is authenticated; 'norvane-cli migrate' turns containers\n"
+     "into them."},
 }};
 
-const std::array<Example, 6> kExamples = {{
+const std::array<Example, 8> kExamples = {{
     {"Encrypt a file with Rijndael into report.pdf~nrv, asking for the passphrase twice:",
      "norvane-cli encrypt-file -c rijndael report.pdf"},
     {"Decrypt it back into report.pdf, the passphrase in a file:",
@@ -195,6 +269,10 @@ const std::array<Example, 6> kExamples = {{
      "norvane-cli encrypt-file -r --passphrase-file ~/.pw documents"},
     {"Decrypt every container of a folder, each into its name without ~nrv:",
      "norvane-cli decrypt-file --passphrase-file ~/.pw *~nrv"},
+    {"Turn every container of a folder into an age file, under a new passphrase:",
+     "norvane-cli migrate --passphrase-file ~/.pw --new-passphrase *~nrv"},
+    {"Write an armored age file, and open it with the age client:",
+     "norvane-cli encrypt-file --format age --armor notes.txt && age -d notes.txt.age"},
     {"Encrypt lines, the passphrase on the first line of standard input:",
      "printf '%s\\n' \"$PW\" \"first line\" \"second line\" | norvane-cli encrypt-text "
      "--passphrase-fd 0"},

@@ -11,7 +11,7 @@ namespace norvane::cli {
 // here.
 inline constexpr const char* kDefaultCipher = "Blowfish";
 
-enum class Command { None, EncryptFile, DecryptFile, EncryptText, DecryptText, Ciphers };
+enum class Command { None, EncryptFile, DecryptFile, Migrate, EncryptText, DecryptText, Ciphers };
 
 enum class Option {
   Cipher,
@@ -24,6 +24,13 @@ enum class Option {
   Verbose,
   Quiet,
   Threads,
+  Format,
+  Armor,
+  WorkFactor,
+  MaxWorkFactor,
+  NewPassphrase,
+  NewPassphraseFile,
+  NewPassphraseFd,
   Help,
   Version,
 };

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "app/commands/charset.h"
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
+#include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 
@@ -60,64 +62,39 @@ struct NewLineOnExit {
   ~NewLineOnExit() { WriteText(fd, "\n"); }
 };
 
-Secret Prompt(int tty, std::string_view prompt) {
+// Where one passphrase comes from, and how to name it in prompts and messages.
+struct Origin {
+  PassphraseSource source;
+  const std::string& file;
+  int fd;
+  const char* optionPrefix;  // "--passphrase" or "--new-passphrase"
+  const char* prompt;        // "Passphrase"
+  std::size_t maxBytes;
+};
+
+Secret Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
   WriteText(tty, prompt);
   const NewLineOnExit newLine{tty};
   const EchoOff echoOff(tty);
-  return ReadFirstLine(tty);
+  return ReadFirstLine(tty, maxBytes);
 }
 
-Secret AskTerminal(bool confirm) {
+Secret AskTerminal(bool confirm, const Origin& origin) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
     throw Exception(
         "no terminal to ask for the passphrase; use --passphrase-file or --passphrase-fd");
   }
   InterruptFlag interrupt;
-  Secret first = Prompt(tty.Get(), "Passphrase: ");
+  const std::string prompt = origin.prompt;
+  Secret first = Prompt(tty.Get(), prompt + ": ", origin.maxBytes);
   if (confirm) {
-    Secret second = Prompt(tty.Get(), "Repeat passphrase: ");
+    std::string again = "Repeat " + prompt + ": ";
+    again[7] = static_cast<char>(std::tolower(static_cast<unsigned char>(again[7])));
+    Secret second = Prompt(tty.Get(), again, origin.maxBytes);
     if (second.Value() != first.Value()) throw Exception("the passphrases do not match");
   }
   return first;
-}
-
-// Copies everything from one descriptor to another, then closes both. SIGPIPE is blocked on
-// its thread, so a reader that stops early ends the copy instead of the program.
-void Relay(int from, int to, char first) {
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-  try {
-    WriteFully(to, &first, 1);
-    char buffer[8192];
-    for (std::size_t got; (got = ReadFully(from, buffer, sizeof buffer)) > 0;) {
-      WriteFully(to, buffer, got);
-      if (got < sizeof buffer) break;
-    }
-  } catch (const std::exception&) {
-  }
-  ::close(from);
-  ::close(to);
-}
-
-// Puts one byte read from fd back in front of what fd has still to deliver. A file moves its
-// offset back; a pipe cannot, so fd becomes a pipe fed with the byte and then the rest.
-void GiveBack(int fd, char byte) {
-  if (::lseek(fd, -1, SEEK_CUR) >= 0) return;
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw InOutError::FromSystemError(errno);
-  const int original = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (original < 0 || ::dup2(ends[0], fd) < 0) {
-    const int error = errno;
-    ::close(ends[0]);
-    ::close(ends[1]);
-    if (original >= 0) ::close(original);
-    throw InOutError::FromSystemError(error);
-  }
-  ::close(ends[0]);
-  std::thread(Relay, original, ends[1], byte).detach();
 }
 
 }  // namespace
@@ -134,7 +111,8 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
   return std::nullopt;
 }
 
-Secret ReadFirstLine(int fd) {
+Secret ReadFirstLine(int fd, std::size_t maxBytes) {
+  if (maxBytes == 0) maxBytes = kMaxLineBytes;
   // A terminal hands over whole lines: after a CR there is nothing to wait for.
   const bool terminal = ::isatty(fd) == 1;
   SecretBytes line;
@@ -150,12 +128,14 @@ Secret ReadFirstLine(int fd) {
     if (got == 1) line.Append(&c, 1);
     end = FindFirstLineEnd(line.View(), got == 0 || terminal);
     // One byte more than the longest line: a CR that waits to see whether an LF follows.
-    if (!end && line.Size() > kMaxLineBytes) {
-      throw Exception("The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
-                      " characters");
+    if (!end && line.Size() > maxBytes) {
+      throw Exception(maxBytes == kMaxLineBytes
+                          ? "The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
+                                " characters"
+                          : "The passphrase is longer than " + std::to_string(maxBytes) + " bytes");
     }
   }
-  if (end->consumed < line.Size()) GiveBack(fd, static_cast<char>(line.Data()[end->consumed]));
+  if (end->consumed < line.Size()) GiveBack(fd, line.View().substr(end->consumed, 1));
   line.Resize(end->length);
   return Secret(std::move(line));
 }
@@ -163,35 +143,69 @@ Secret ReadFirstLine(int fd) {
 namespace {
 
 // A read that fails names where the passphrase was to come from and the system's reason.
-Secret ReadNamedFirstLine(int fd, const std::string& name) {
+Secret ReadNamedFirstLine(int fd, const std::string& name, std::size_t maxBytes) {
   try {
-    return ReadFirstLine(fd);
+    return ReadFirstLine(fd, maxBytes);
   } catch (const InOutError& error) {
     if (error.SystemErrorNumber() == 0) throw;
     throw Exception(name + ": " + SystemReason(error.SystemErrorNumber()));
   }
 }
 
+Secret ObtainLine(const Origin& origin, bool confirm) {
+  switch (origin.source) {
+    case PassphraseSource::Terminal:
+      return AskTerminal(confirm, origin);
+    case PassphraseSource::File: {
+      const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
+      FileDescriptor file(::open(origin.file.c_str(), O_RDONLY | O_CLOEXEC));
+      if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
+      return ReadNamedFirstLine(file.Get(), name, origin.maxBytes);
+    }
+    case PassphraseSource::Descriptor:
+      break;
+  }
+  return ReadNamedFirstLine(origin.fd,
+                            std::string(origin.optionPrefix) + "-fd " + std::to_string(origin.fd),
+                            origin.maxBytes);
+}
+
+Origin OldOrigin(const Arguments& arguments, std::size_t maxBytes) {
+  return {arguments.passphraseSource,
+          arguments.passphraseFile,
+          arguments.passphraseFd,
+          "--passphrase",
+          "Passphrase",
+          maxBytes};
+}
+
+Secret CheckedUtf8(Secret text) {
+  if (!IsUtf8(text.Value())) throw CharsetError("The passphrase is not valid UTF-8 text");
+  return text;
+}
+
 }  // namespace
 
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
-  Secret text;
-  switch (arguments.passphraseSource) {
-    case PassphraseSource::Terminal:
-      text = AskTerminal(confirm);
-      break;
-    case PassphraseSource::File: {
-      const std::string name = "--passphrase-file " + arguments.passphraseFile;
-      FileDescriptor file(::open(arguments.passphraseFile.c_str(), O_RDONLY | O_CLOEXEC));
-      if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
-      text = ReadNamedFirstLine(file.Get(), name);
-      break;
-    }
-    case PassphraseSource::Descriptor:
-      text = ReadNamedFirstLine(arguments.passphraseFd,
-                                "--passphrase-fd " + std::to_string(arguments.passphraseFd));
-      break;
-  }
+  return ContainerPassphrase(ObtainLine(OldOrigin(arguments, kMaxLineBytes), confirm));
+}
+
+Secret ObtainPassphraseText(const Arguments& arguments, bool confirm) {
+  return CheckedUtf8(ObtainLine(OldOrigin(arguments, kMaxAgePassphraseBytes), confirm));
+}
+
+std::optional<Secret> ObtainNewPassphraseText(const Arguments& arguments) {
+  if (!arguments.newPassphraseSource) return std::nullopt;
+  const Origin origin{*arguments.newPassphraseSource,
+                      arguments.newPassphraseFile,
+                      arguments.newPassphraseFd,
+                      "--new-passphrase",
+                      "New passphrase",
+                      kMaxAgePassphraseBytes};
+  return CheckedUtf8(ObtainLine(origin, true));
+}
+
+Secret ContainerPassphrase(const Secret& text) {
   return Secret(PassphraseUtf8ToBytes(text.Value()));
 }
 

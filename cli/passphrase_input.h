@@ -15,6 +15,19 @@ namespace norvane::cli {
 // norvane::Exception (CharsetError among them) with a message for the user.
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm);
 
+// The longest passphrase taken for age files, in UTF-8 bytes.
+inline constexpr std::size_t kMaxAgePassphraseBytes = std::size_t{64} << 10;
+
+// The passphrase as the UTF-8 text given, from the same places: what age files are keyed
+// with. Any length up to kMaxAgePassphraseBytes; text that is not UTF-8 is refused.
+Secret ObtainPassphraseText(const Arguments& arguments, bool confirm);
+// The new passphrase of migrate, as UTF-8 text: from --new-passphrase-file or
+// --new-passphrase-fd, or asked twice on the terminal for --new-passphrase. Nothing when the
+// arguments give none (the old one stays).
+std::optional<Secret> ObtainNewPassphraseText(const Arguments& arguments);
+// The 8-bit bytes of passphrase text for containers (see ObtainPassphrase).
+Secret ContainerPassphrase(const Secret& text);
+
 // Where the first line of bytes ends: its length without the line break, and how many bytes
 // the line takes with its break. A line ends at the first LF or CR, and an LF right after
 // that CR belongs to the same break. Empty while bytes cannot tell yet: no break so far, or a
@@ -28,6 +41,7 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
 
 // The first line read from fd, without its line break, byte by byte so that whatever follows
 // stays for the command: a byte read to see whether an LF follows a CR is given back.
-Secret ReadFirstLine(int fd);
+// A line longer than maxBytes is refused without reading on.
+Secret ReadFirstLine(int fd, std::size_t maxBytes = 0);
 
 }  // namespace norvane::cli

@@ -27,13 +27,14 @@ int RunCommand(const Arguments& arguments) {
     WriteTo(STDOUT_FILENO, names);
     return kExitSuccess;
   }
-  const int index = algorithms.IndexOfText(arguments.cipher);
+  const int index = IsAutoCipher(arguments) ? 0 : algorithms.IndexOfText(arguments.cipher);
   if (index == AlgorithmList::kNone) {
     Report("unknown cipher '" + arguments.cipher + "'; 'norvane-cli ciphers' lists them");
     return kExitUsage;
   }
   algorithms.Select(index);
-  if (arguments.command == Command::EncryptFile || arguments.command == Command::DecryptFile) {
+  if (arguments.command == Command::EncryptFile || arguments.command == Command::DecryptFile ||
+      arguments.command == Command::Migrate) {
     return RunFileCommand(arguments, algorithms);
   }
   return RunTextCommand(arguments, algorithms);

@@ -246,8 +246,20 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
 
 FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passphrase,
                                     const AgeCommandOptions& options) {
-  const struct stat status = StatusOf(inFd);
   FdSink sink(outFd);
+  return EncryptAgeStream(inFd, sink, passphrase, options);
+}
+
+FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passphrase,
+                                    const AgeCommandOptions& options,
+                                    std::span<const std::uint8_t> alreadyRead) {
+  FdSink sink(outFd);
+  return DecryptAgeStream(inFd, sink, passphrase, options, alreadyRead);
+}
+
+FileCommandOutcome EncryptAgeStream(int inFd, ByteSink& sink, std::string_view passphrase,
+                                    const AgeCommandOptions& options) {
+  const struct stat status = StatusOf(inFd);
   AgeWriter writer(sink, passphrase,
                    WriteSettings{.workFactor = options.workFactor,
                                  .armor = options.armor,
@@ -260,13 +272,12 @@ FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passph
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
 
-FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passphrase,
+FileCommandOutcome DecryptAgeStream(int inFd, ByteSink& sink, std::string_view passphrase,
                                     const AgeCommandOptions& options,
                                     std::span<const std::uint8_t> alreadyRead) {
   const struct stat status = StatusOf(inFd);
   FdSource rest(inFd);
   ReplaySource source({alreadyRead.begin(), alreadyRead.end()}, rest);
-  FdSink sink(outFd);
   if (DecryptAll(source, status, passphrase, sink, options) == ReadResult::IncorrectPassphrase) {
     return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/age/byte_stream.h"
 #include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/file_commands.h"
@@ -73,6 +74,12 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
 FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passphrase,
                                     const AgeCommandOptions& options = {});
 FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passphrase,
+                                    const AgeCommandOptions& options = {},
+                                    std::span<const std::uint8_t> alreadyRead = {});
+// The same into any sink (an OutputFile's, for a named result).
+FileCommandOutcome EncryptAgeStream(int inFd, ByteSink& out, std::string_view passphrase,
+                                    const AgeCommandOptions& options = {});
+FileCommandOutcome DecryptAgeStream(int inFd, ByteSink& out, std::string_view passphrase,
                                     const AgeCommandOptions& options = {},
                                     std::span<const std::uint8_t> alreadyRead = {});
 

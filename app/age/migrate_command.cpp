@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "app/age/age_errors.h"
@@ -72,6 +73,8 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
 
   AgeCommandOptions checking = options;
   checking.progress = Scaled(options.progress, size, size);
+  // What it wrote itself it may read, however much work that asked for.
+  checking.maxWorkFactor = std::max(options.maxWorkFactor, options.workFactor);
   PlaintextDigest fromAgeFile{};
   const FileCommandOutcome verified = writer.VerifyFinished(newPassphrase, checking, fromAgeFile);
   if (verified.result != FileCommandResult::Decrypted || fromAgeFile != fromContainer) {

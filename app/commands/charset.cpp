@@ -188,6 +188,13 @@ std::string PassphraseToBytes(std::u32string_view passphrase) {
   return bytes;
 }
 
+bool IsUtf8(std::string_view text) {
+  std::u32string decoded;
+  const bool valid = DecodeUtf8(text, decoded);
+  SecureFill(decoded.data(), decoded.size() * sizeof(char32_t), 0);
+  return valid;
+}
+
 std::string PassphraseUtf8ToBytes(std::string_view utf8) {
   std::u32string text;
   ScrubText scrub{text};

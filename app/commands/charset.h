@@ -52,4 +52,7 @@ inline constexpr std::size_t kMaxPassphraseChars = 32;
 std::string PassphraseToBytes(std::u32string_view passphrase);
 std::string PassphraseUtf8ToBytes(std::string_view utf8);
 
+// True when text is valid UTF-8 (of any characters).
+bool IsUtf8(std::string_view text);
+
 }  // namespace norvane

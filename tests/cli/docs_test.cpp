@@ -38,8 +38,9 @@ TEST(Help, EachCommandShowsTheOptionsItAcceptsAndNoOther) {
     }
     const bool givesIncorrectPassphrase =
         help.find("\n  3    incorrect passphrase") != std::string::npos;
-    EXPECT_EQ(givesIncorrectPassphrase,
-              command.command == Command::EncryptFile || command.command == Command::DecryptFile);
+    EXPECT_EQ(givesIncorrectPassphrase, command.command == Command::EncryptFile ||
+                                            command.command == Command::DecryptFile ||
+                                            command.command == Command::Migrate);
     EXPECT_NE(help.find("\n  0    success\n"), std::string::npos);
     EXPECT_EQ(help.find("\n  130  interrupted") != std::string::npos,
               command.command != Command::Ciphers);
