@@ -16,10 +16,19 @@ namespace norvane::age {
 
 namespace {
 
-// The cipher whose check block the container starts with, or nullptr. The bytes are read
-// where they are, so the decryption after this reads the container from its start.
-TNrv_blockcipher* CipherOf(const InputFile& input, const ContainerCipherChoice& choice) {
-  if (choice.checkBlocks == nullptr) return &choice.algorithms.SelectedCipher();
+// Whether the check block of passphrase and cipher is the one stored.
+bool Matches(const std::uint8_t* stored, std::string_view passphrase, TNrv_blockcipher& cipher) {
+  WipeOnExit wipe(cipher);
+  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
+  return EqualBlocks(stored, checkBlock.data(), kKeyBlockBytes);
+}
+
+// The cipher whose check block the container starts with, or nullptr, found before the
+// scrypt work of the new file is spent on a wrong passphrase. The bytes are read where they
+// are, so the decryption after this reads the container from its start.
+TNrv_blockcipher* CipherOf(const InputFile& input, std::string_view passphrase,
+                           const ContainerCipherChoice& choice) {
   ScrubbedBuffer<kKeyBlockBytes> stored;
   ssize_t got;
   do {
@@ -27,6 +36,10 @@ TNrv_blockcipher* CipherOf(const InputFile& input, const ContainerCipherChoice& 
   } while (got < 0 && errno == EINTR);
   if (got < 0) throw InOutError::FromSystemError(errno);
   if (static_cast<std::size_t>(got) != kKeyBlockBytes) throw InOutError::ReadBeyondEndOfFile();
+  if (choice.checkBlocks == nullptr) {
+    TNrv_blockcipher& selected = choice.algorithms.SelectedCipher();
+    return Matches(stored.data(), passphrase, selected) ? &selected : nullptr;
+  }
   const auto index = choice.checkBlocks->Match(stored.data());
   return index ? choice.algorithms.Item(*index).cipher : nullptr;
 }
@@ -52,24 +65,28 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
   InputFile input;
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
-  TNrv_blockcipher* cipher = CipherOf(input, choice);
+  TNrv_blockcipher* cipher = CipherOf(input, oldPassphrase, choice);
   if (cipher == nullptr) return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   const std::uint64_t size = input.KnownSize();
 
   AgeFileWriter writer;
   if (!writer.Open(outPath, newPassphrase, options, ThreadsFor(input.Status(), options.parallel),
-                   true, input.Status().st_mode)) {
+                   false, input.Status().st_mode)) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   }
+  // The digest is taken of what the container gives, before the writer sees it, so that a
+  // byte lost or changed anywhere on the way to the new file shows.
+  PlaintextHash read;
   const norvane::ByteSink sink = [&](const std::uint8_t* data, std::size_t bytes) {
+    read.Update(data, bytes);
     writer.Write(data, bytes);
   };
   if (!DecryptStream(input.Fd(), sink, oldPassphrase, *cipher, Scaled(options.progress, 0, size))) {
     return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   }
   input.Close();
-  // The digest of every byte the container gave, taken as the writer took them in.
-  const PlaintextDigest fromContainer = writer.Finish();
+  writer.Finish();
+  const PlaintextDigest fromContainer = read.Final();
 
   AgeCommandOptions checking = options;
   checking.progress = Scaled(options.progress, size, size);
