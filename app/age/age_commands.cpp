@@ -1,6 +1,9 @@
 #include "app/age/age_commands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <future>
@@ -35,6 +38,43 @@ class Progress {
  private:
   const ProgressCallback& callback_;
   std::uint64_t total_;
+};
+
+// Reads until size bytes have arrived or the input ends, like ReadFully, but a signal that
+// interrupts a read waiting on a pipe or a terminal asks the progress callback whether to go
+// on, so that Ctrl-C reaches a command whose input has gone quiet.
+std::size_t ReadCancellably(int fd, std::uint8_t* data, std::size_t size, const Progress& progress,
+                            std::uint64_t done) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t now = ::read(fd, data + got, size - got);
+    if (now > 0) {
+      got += static_cast<std::size_t>(now);
+    } else if (now == 0) {
+      break;
+    } else if (errno == EINTR) {
+      progress.Report(done);
+    } else {
+      throw InOutError::FromSystemError(errno);
+    }
+  }
+  return got;
+}
+
+// A descriptor as a source, read as ReadCancellably reads.
+class CancellableFdSource : public ByteSource {
+ public:
+  CancellableFdSource(int fd, const ProgressCallback& callback) : fd_(fd), progress_(callback, 0) {}
+  std::size_t Read(std::uint8_t* data, std::size_t size) override {
+    const std::size_t got = ReadCancellably(fd_, data, size, progress_, done_);
+    done_ += got;
+    return got;
+  }
+
+ private:
+  int fd_;
+  Progress progress_;
+  std::uint64_t done_ = 0;
 };
 
 // Counts what goes through, for progress in input bytes.
@@ -73,7 +113,7 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
   auto piece = [&](std::uint64_t index) { return buffers.data() + (index % 2) * kReadBytes; };
   std::uint64_t done = 0;
   try {
-    std::size_t got = ReadFully(inputFd, piece(0), kReadBytes);
+    std::size_t got = ReadCancellably(inputFd, piece(0), kReadBytes, progress, done);
     for (std::uint64_t index = 0;; ++index) {
       std::future<std::size_t> ahead;
       if (readAhead && got == kReadBytes) {
@@ -84,7 +124,8 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
       done += got;
       progress.Report(done);
       if (got < kReadBytes) break;
-      got = readAhead ? ahead.get() : ReadFully(inputFd, piece(index + 1), kReadBytes);
+      got = readAhead ? ahead.get()
+                      : ReadCancellably(inputFd, piece(index + 1), kReadBytes, progress, done);
     }
   } catch (...) {
     SecureFill(buffers.data(), buffers.size(), 0);
@@ -128,7 +169,8 @@ bool LooksLikeAge(std::span<const std::uint8_t> firstBytes) noexcept {
 
 bool IsAgeFile(const std::string& path) {
   InputFile input;
-  if (!input.Open(path)) return false;
+  // Only a regular file can be looked at without taking its bytes from the next reader.
+  if (!input.Open(path, true)) return false;
   std::uint8_t first[kAgeDetectBytes];
   try {
     return LooksLikeAge({first, ReadFully(input.Fd(), first, sizeof first)});
@@ -217,7 +259,7 @@ FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_vi
   OutputFile output(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
   output.SetNewFileMode(input.Status().st_mode);
   if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
-  FdSource source(input.Fd());
+  CancellableFdSource source(input.Fd(), options.progress);
   OutputFileSink sink(output);
   if (DecryptAll(source, input.Status(), passphrase, sink, options) ==
       ReadResult::IncorrectPassphrase) {
@@ -276,7 +318,7 @@ FileCommandOutcome DecryptAgeStream(int inFd, ByteSink& sink, std::string_view p
                                     const AgeCommandOptions& options,
                                     std::span<const std::uint8_t> alreadyRead) {
   const struct stat status = StatusOf(inFd);
-  FdSource rest(inFd);
+  CancellableFdSource rest(inFd, options.progress);
   ReplaySource source({alreadyRead.begin(), alreadyRead.end()}, rest);
   if (DecryptAll(source, status, passphrase, sink, options) == ReadResult::IncorrectPassphrase) {
     return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);

@@ -39,7 +39,8 @@ inline constexpr std::size_t kAgeDetectBytes = 256;
 // True when firstBytes (the first kAgeDetectBytes of a file, or all of a shorter one) start
 // like an age file, binary or armored. Cheap: nothing is decrypted.
 bool LooksLikeAge(std::span<const std::uint8_t> firstBytes) noexcept;
-// The same for a file by name; false for one that cannot be read.
+// The same for a file by name; false for one that cannot be read and for anything but a
+// regular file (looking into a pipe would take its bytes).
 bool IsAgeFile(const std::string& path);
 
 // Encrypts inName into the age file outName with one passphrase recipient (the passphrase

@@ -164,6 +164,37 @@ TEST_F(AgeCli, RefusedAgeFilesLeaveNothing) {
   }
 }
 
+// Ctrl-C reaches the tool while its input pipe has gone quiet, not only when more comes.
+TEST_F(AgeCli, InterruptWhileThePipeIsQuietCancelsAndLeavesNothing) {
+  const std::string fifo = folder_ / "feed";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int feed = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(feed, 0);
+  const auto before = folder_.Entries();
+  const std::string prefix = folder_.Path() + ".run";
+  const pid_t child = StartCli({{"encrypt-file", "--format", "age", "--work-factor", kWorkFactor,
+                                 "--passphrase-file", "pw", "-o", "out.age", "feed"},
+                                folder_.Path(),
+                                "",
+                                std::nullopt},
+                               prefix);
+  const std::string piece(100000, 'x');
+  ASSERT_EQ(::write(feed, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int pending = 1; pending > 0 && std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // waiting for more by now
+  ::kill(child, SIGINT);
+  // The pipe stays open and quiet: only the signal can end the run in time.
+  const CliResult r = FinishCli(child, prefix, std::chrono::seconds(10));
+  ::close(feed);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
+  EXPECT_EQ(folder_.Entries(), before);
+}
+
 TEST_F(AgeCli, MigratedFrozenContainersOpenInTheAgeClientAndHere) {
   CopyFrozenContainers();
   const std::string plain = ReadFile(TestDataPath("containers/plain.bin"));
