@@ -15,6 +15,7 @@
 #include "app/age/age_file_writer.h"
 #include "app/age/age_reader.h"
 #include "app/age/command_support.h"
+#include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
@@ -40,41 +41,19 @@ class Progress {
   std::uint64_t total_;
 };
 
-// Reads until size bytes have arrived or the input ends, like ReadFully, but a signal that
-// interrupts a read waiting on a pipe or a terminal asks the progress callback whether to go
-// on, so that Ctrl-C reaches a command whose input has gone quiet.
-std::size_t ReadCancellably(int fd, std::uint8_t* data, std::size_t size, const Progress& progress,
-                            std::uint64_t done) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t now = ::read(fd, data + got, size - got);
-    if (now > 0) {
-      got += static_cast<std::size_t>(now);
-    } else if (now == 0) {
-      break;
-    } else if (errno == EINTR) {
-      progress.Report(done);
-    } else {
-      throw InOutError::FromSystemError(errno);
-    }
-  }
-  return got;
-}
-
-// A descriptor as a source, read as ReadCancellably reads.
+// A descriptor as a source whose reads, like the container's, ask the progress callback
+// whether to go on when a signal interrupts them: Ctrl-C reaches a command waiting on a pipe
+// that has gone quiet. Progress itself is reported by the batches.
 class CancellableFdSource : public ByteSource {
  public:
-  CancellableFdSource(int fd, const ProgressCallback& callback) : fd_(fd), progress_(callback, 0) {}
+  CancellableFdSource(int fd, const ProgressCallback& callback) : fd_(fd), cancel_(callback, 0) {}
   std::size_t Read(std::uint8_t* data, std::size_t size) override {
-    const std::size_t got = ReadCancellably(fd_, data, size, progress_, done_);
-    done_ += got;
-    return got;
+    return ReadChunk(fd_, data, size, cancel_);
   }
 
  private:
   int fd_;
-  Progress progress_;
-  std::uint64_t done_ = 0;
+  ProgressReport cancel_;
 };
 
 // Counts what goes through, for progress in input bytes.
@@ -107,13 +86,12 @@ std::uint64_t KnownSize(const struct stat& status) {
 // reader could not be stopped) has its next piece read on another thread meanwhile.
 void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
-  const Progress progress(options.progress, KnownSize(status));
+  ProgressReport progress(options.progress, KnownSize(status));
   const bool readAhead = S_ISREG(status.st_mode);
   std::vector<std::uint8_t> buffers(2 * kReadBytes);
   auto piece = [&](std::uint64_t index) { return buffers.data() + (index % 2) * kReadBytes; };
-  std::uint64_t done = 0;
   try {
-    std::size_t got = ReadCancellably(inputFd, piece(0), kReadBytes, progress, done);
+    std::size_t got = ReadChunk(inputFd, piece(0), kReadBytes, progress);
     for (std::uint64_t index = 0;; ++index) {
       std::future<std::size_t> ahead;
       if (readAhead && got == kReadBytes) {
@@ -121,11 +99,9 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
                            [&, index] { return ReadFully(inputFd, piece(index + 1), kReadBytes); });
       }
       write(piece(index), got);
-      done += got;
-      progress.Report(done);
+      progress.Advance(got);
       if (got < kReadBytes) break;
-      got = readAhead ? ahead.get()
-                      : ReadCancellably(inputFd, piece(index + 1), kReadBytes, progress, done);
+      got = readAhead ? ahead.get() : ReadChunk(inputFd, piece(index + 1), kReadBytes, progress);
     }
   } catch (...) {
     SecureFill(buffers.data(), buffers.size(), 0);
