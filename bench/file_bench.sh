@@ -6,16 +6,18 @@
 # which tmpfs does not have, is measured once on its own: the same decryption into a folder
 # on disk, minus the time it takes in /dev/shm.
 #
-# Usage: bench/file_bench.sh [NORVANE-CLI]   (default build/dev/cli/norvane-cli)
-# Environment: SIZE_MIB (1024), CIPHERS (all six), THREADS ("1 4"), DISK_DIR (build, on disk;
+# Usage: bench/file_bench.sh [NORVANE-CLI]   (default build/release/cli/norvane-cli)
+# Environment: SIZE_MIB (1024), CIPHERS (all six), THREADS ("1 4"; "default" runs without
+# --threads), RUNS (1: each figure the median of that many runs), DISK_DIR (build, on disk;
 # empty to skip the flush measurement).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cli=$(realpath "${1:-build/dev/cli/norvane-cli}")
+cli=$(realpath "${1:-build/release/cli/norvane-cli}")
 size_mib=${SIZE_MIB:-1024}
 ciphers=${CIPHERS:-Blowfish Cast128 Gost Rijndael Misty1 IDEA}
 threads=${THREADS:-1 4}
+runs=${RUNS:-1}
 disk_dir=${DISK_DIR-build}
 
 work=$(mktemp -d /dev/shm/norvane-file-bench.XXXXXX)
@@ -25,17 +27,25 @@ trap cleanup EXIT
 printf 'file bench passphrase\n' >"$work/pw"
 head -c $((size_mib << 20)) /dev/urandom >"$work/plain"
 
-# Runs norvane-cli with the arguments; sets seconds and rss_mib.
+# Runs norvane-cli with the arguments RUNS times; sets seconds and rss_mib to the medians.
 measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time" \
-    "$cli" "$@" --quiet --force --passphrase-file "$work/pw"
+  : >"$work/times"
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f '%e %M' -o "$work/time" \
+      "$cli" "$@" --quiet --force --passphrase-file "$work/pw"
+    cat "$work/time" >>"$work/times"
+  done
   local kib
-  read -r seconds kib <"$work/time"
+  seconds=$(sort -n -k1,1 "$work/times" | awk -v r="$runs" 'NR == int((r + 1) / 2) { print $1 }')
+  kib=$(sort -n -k2,2 "$work/times" | awk -v r="$runs" 'NR == int((r + 1) / 2) { print $2 }')
   rss_mib=$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')
 }
+# The --threads option for a THREADS entry.
+threads_option() { [[ $1 == default ]] || echo "--threads $1"; }
 rate() { awk -v s="$1" -v m="$size_mib" 'BEGIN { printf "%.0f", (s > 0 ? m * 1.048576 / s : 0) }'; }
 
-echo "norvane-cli on a ${size_mib} MiB file in /dev/shm; $(nproc) cores; $(date -u '+%F %H:%M UTC')"
+echo "norvane-cli on a ${size_mib} MiB file in /dev/shm; $(nproc) cores; median of $runs;" \
+  "$(date -u '+%F %H:%M UTC')"
 header="cipher     encrypt s (MB/s)  RSS MiB"
 for t in $threads; do header+=" | decrypt ${t}T s (MB/s)  RSS MiB"; done
 first=${threads%% *}
@@ -46,7 +56,8 @@ for cipher in $ciphers; do
   line=$(printf '%-10s %9s (%5s)  %7s' "$cipher" "$seconds" "$(rate "$seconds")" "$rss_mib")
   declare -A took=()
   for t in $threads; do
-    measure decrypt-file -c "$cipher" --threads "$t" -o "$work/back" "$work/sealed"
+    # shellcheck disable=SC2046
+    measure decrypt-file -c "$cipher" $(threads_option "$t") -o "$work/back" "$work/sealed"
     cmp -s "$work/plain" "$work/back" || { echo "$cipher: decryption with $t threads differs" >&2; exit 1; }
     took[$t]=$seconds
     line+=$(printf ' | %11s (%5s)  %7s' "$seconds" "$(rate "$seconds")" "$rss_mib")
@@ -59,9 +70,11 @@ done
 if [[ -n "$disk_dir" ]]; then
   cipher=${ciphers##* }
   disk_work=$(mktemp -d "$(realpath "$disk_dir")/norvane-file-bench.XXXXXX")
-  measure decrypt-file -c "$cipher" --threads "$last" -o "$work/back" "$work/sealed"
+  # shellcheck disable=SC2046
+  measure decrypt-file -c "$cipher" $(threads_option "$last") -o "$work/back" "$work/sealed"
   in_memory=$seconds
-  measure decrypt-file -c "$cipher" --threads "$last" -o "$disk_work/back" "$work/sealed"
+  # shellcheck disable=SC2046
+  measure decrypt-file -c "$cipher" $(threads_option "$last") -o "$disk_work/back" "$work/sealed"
   echo "final flush to disk ($disk_dir, $cipher, ${last}T): $(awk -v d="$seconds" -v m="$in_memory" \
     'BEGIN { printf "%.2f s (%.2f s to disk, %.2f s in /dev/shm)", d - m, d, m }')"
 fi

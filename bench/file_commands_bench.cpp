@@ -5,45 +5,18 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "app/commands/file_commands.h"
+#include "bench/scratch_folder.h"
 #include "crypto/cipher_list.h"
 
 namespace {
 
 constexpr std::size_t kFileBytes = std::size_t{64} << 20;
 
-// A folder in /dev/shm with the plaintext, removed at exit.
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/dev/shm/norvane-file-commands-bench.XXXXXX";
-    folder_ = ::mkdtemp(name) ? name : "";
-    std::vector<char> bytes(kFileBytes);
-    std::mt19937_64 generator(1);
-    for (auto& b : bytes) b = static_cast<char>(generator());
-    std::FILE* file = std::fopen((folder_ + "/plain").c_str(), "wb");
-    if (file != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-    }
-  }
-  ~Scratch() {
-    for (const char* name : {"plain", "sealed", "back"}) ::unlink((folder_ + "/" + name).c_str());
-    ::rmdir(folder_.c_str());
-  }
-  const std::string& Folder() const { return folder_; }
-
- private:
-  std::string folder_;
-};
-
-const Scratch& TheScratch() {
-  static Scratch scratch;
+const norvane::bench::ScratchFolder& TheScratch() {
+  static const norvane::bench::ScratchFolder scratch("file-commands-bench", kFileBytes);
   return scratch;
 }
 

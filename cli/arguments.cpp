@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/commands/parallel_tuning.h"
+#include "app/commands/passphrase_strength.h"
 
 namespace norvane::cli {
 
@@ -126,18 +127,12 @@ class Parser {
         SetNewSource(PassphraseSource::Descriptor);
         a.newPassphraseFd = ParseDescriptor(value, "--new-passphrase-fd");
         break;
-      case Option::Format:
-        // Checked once the command is known to take it.
-        format_ = std::move(value);
-        break;
       case Option::Armor:
         a.armor = true;
         break;
-      case Option::WorkFactor:
-        a.workFactor = ParseWorkFactor(value, "--work-factor");
-        break;
       case Option::MaxWorkFactor:
-        a.maxWorkFactor = ParseWorkFactor(value, "--max-work-factor");
+        a.maxWorkFactor =
+            static_cast<int>(ParseNumber(entry, value, kMinScryptWorkFactor, kMaxScryptWorkFactor));
         break;
       case Option::Out:
         a.out = std::move(value);
@@ -158,7 +153,24 @@ class Parser {
         a.quiet = true;
         break;
       case Option::Threads:
-        a.threads = ParseThreads(value);
+        a.threads = static_cast<unsigned>(ParseNumber(entry, value, 1, kMaxThreads));
+        break;
+      case Option::Format:
+        if (value == "container") {
+          a.format = FileFormat::Container;
+        } else if (value == "age") {
+          a.format = FileFormat::Age;
+        } else {
+          Fail("option '--format' needs 'container' or 'age', not '" + value + "'");
+        }
+        break;
+      case Option::WorkFactor:
+        a.workFactor =
+            static_cast<int>(ParseNumber(entry, value, kMinScryptWorkFactor, kMaxScryptWorkFactor));
+        break;
+      case Option::Length:
+        a.length =
+            ParseNumber(entry, value, kGeneratedPassphraseMinLength, kGeneratedPassphraseMaxLength);
         break;
       case Option::Help:
         a.help = true;
@@ -191,39 +203,17 @@ class Parser {
     return fd;
   }
 
-  void ApplyFormat() {
-    if (format_ == "age") {
-      result_.arguments.format = FileFormat::Age;
-    } else if (format_ != "container") {
-      Fail("option '--format' takes 'container' or 'age', not '" + format_ + "'");
-    }
-  }
-
-  int ParseWorkFactor(const std::string& text, const char* option) {
-    int factor = 0;
+  std::size_t ParseNumber(const OptionRow& entry, const std::string& text, std::size_t least,
+                          std::size_t most) {
+    std::size_t number = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, factor);
-    if (text.empty() || error != std::errc() || ptr != end || factor < kMinAgeWorkFactor ||
-        factor > kMaxAgeWorkFactor) {
-      Fail(std::string("option '") + option + "' needs a number from " +
-           std::to_string(kMinAgeWorkFactor) + " to " + std::to_string(kMaxAgeWorkFactor) +
-           ", not '" + text + "'");
+    const auto [ptr, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || ptr != end || number < least || number > most) {
+      Fail(std::string("option '--") + entry.longName + "' needs a number from " +
+           std::to_string(least) + " to " + std::to_string(most) + ", not '" + text + "'");
       return 0;
     }
-    return factor;
-  }
-
-  unsigned ParseThreads(const std::string& text) {
-    unsigned threads = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, threads);
-    if (text.empty() || error != std::errc() || ptr != end || threads < 1 ||
-        threads > kMaxThreads) {
-      Fail("option '--threads' needs a number from 1 to " + std::to_string(kMaxThreads) +
-           ", not '" + text + "'");
-      return 0;
-    }
-    return threads;
+    return number;
   }
 
   void Operand(const std::string& arg) {
@@ -251,16 +241,18 @@ class Parser {
                     command.name + "'");
       }
     }
-    if (a.command == Command::Ciphers && !a.inputs.empty()) {
+    if (*command.operands == '\0' && !a.inputs.empty()) {
       return Fail("unexpected argument '" + a.inputs.front() + "'");
     }
-    if (Seen(Option::Format)) ApplyFormat();
-    if (!result_.Ok() || !IsFileCommand(a.command)) return;
-    if (a.inputs.empty())
+    // migrate writes age files whatever --format says; the others take their age options only
+    // with it.
+    if (a.command != Command::Migrate && a.format != FileFormat::Age) {
+      if (a.workFactor) return Fail("option '--work-factor' goes with '--format age'");
+      if (a.armor) return Fail("option '--armor' goes with '--format age'");
+    }
+    if (!IsFileCommand(a.command)) return;
+    if (a.inputs.empty()) {
       return Fail(a.command == Command::Migrate ? "missing FILE" : "missing IN file");
-    if (a.command == Command::EncryptFile && a.format != FileFormat::Age &&
-        (a.armor || Seen(Option::WorkFactor))) {
-      return Fail("options '--armor' and '--work-factor' go with '--format age'");
     }
     if (a.command == Command::Migrate) {
       if (std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end() ||
@@ -287,14 +279,11 @@ class Parser {
     }
   }
 
-  bool Seen(Option option) const { return seen_[static_cast<std::size_t>(option)]; }
-
   const std::vector<std::string>& args_;
   std::size_t index_ = 0;
   ParseResult result_;
   std::array<bool, kOptionCount> seen_{};
   bool sourceGiven_ = false;
-  std::string format_;
 };
 
 }  // namespace

@@ -4,24 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/passphrase_generator.h"
 #include "cli/command_table.h"
 
 namespace norvane::cli {
 
 enum class PassphraseSource { Terminal, File, Descriptor };
 
-// What encrypt-file writes.
+// What a file is written as: Norvane's container, or an age file.
 enum class FileFormat { Container, Age };
 
 // -c auto: the cipher found from each container's check block.
 inline constexpr const char* kAutoCipher = "auto";
 
-// The scrypt work factors of age files: what is written by default, what is read at most
-// by default, and the range either may be given in.
+// The scrypt work factors of age files: what is written without --work-factor, and the most
+// a file may ask for without --max-work-factor.
 inline constexpr int kDefaultAgeWorkFactor = 18;
 inline constexpr int kDefaultAgeMaxWorkFactor = 22;
-inline constexpr int kMinAgeWorkFactor = 1;
-inline constexpr int kMaxAgeWorkFactor = 40;
 
 // What the command line asks for. Parsing checks only the form; whether the cipher exists or a
 // file can be read is the business of the command that runs.
@@ -42,8 +41,9 @@ struct Arguments {
   bool quiet = false;
   unsigned threads = 0;  // 0: one per core (see DefaultThreadCount)
   FileFormat format = FileFormat::Container;
+  std::optional<int> workFactor;  // age's scrypt work factor; age's default when not given
+  std::size_t length = kGeneratedPassphraseDefaultLength;
   bool armor = false;
-  int workFactor = kDefaultAgeWorkFactor;
   int maxWorkFactor = kDefaultAgeMaxWorkFactor;
   // migrate: where the new passphrase comes from; nothing when it is the old one.
   std::optional<PassphraseSource> newPassphraseSource;

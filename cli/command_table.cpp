@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
+
+#include "app/age/scrypt_recipient.h"
+#include "app/commands/passphrase_generator.h"
+#include "cli/strength_text.h"
 
 namespace norvane::cli {
 
@@ -27,6 +32,11 @@ const std::vector<ExitStatusRow> kFileStatuses = {kSuccess,    kFailure,   kUsag
                                                   kPassphrase, kInterrupt, kTerminate};
 const std::vector<ExitStatusRow> kTextStatuses = {kSuccess, kFailure, kUsage, kInterrupt,
                                                   kTerminate};
+
+// Help shows defaults as text; this one must be age's own.
+constexpr const char* kDefaultWorkFactorText = "18";
+static_assert(age::kDefaultWorkFactor == 18, "kDefaultWorkFactorText must follow it");
+static_assert(kGeneratedPassphraseDefaultLength == 20, "--length's default must follow it");
 
 const std::array<Option, 2> kGlobalOptions = {Option::Help, Option::Version};
 
@@ -65,25 +75,36 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "take and give the bytes of each line as they are", nullptr, nullptr},
     {Option::Verbose, '\0', "verbose", nullptr, Completion::Nothing,
      "report success (\"File encrypted\")", nullptr, nullptr},
-    {Option::Quiet, 'q', "quiet", nullptr, Completion::Nothing, "no progress bar", nullptr,
-     nullptr},
+    {Option::Quiet, 'q', "quiet", nullptr, Completion::Nothing,
+     "no progress bar, and no warning for a weak\n"
+     "passphrase",
+     nullptr, nullptr},
     {Option::Threads, '\0', "threads", "N", Completion::Number, "threads at work, 1 to 32",
      "one per core, at most 16",
-     "threads at work, from 1 to 32. With several files, up to N files are handled at once\n"
+     "threads at work, from 1 to 32. Without it decryption takes only as many threads, of one\n"
+     "per core and at most 16, as the cipher needs to keep up with writing the result (its\n"
+     "speed is measured as it starts). With several files, up to N files are handled at once\n"
      "and the threads left over share in decrypting them; with one, all N decrypt it.\n"
      "decrypt-text uses them for long input."},
     {Option::Format, '\0', "format", "FORMAT", Completion::Nothing,
-     "'container' (the legacy format) or 'age'", "container",
-     "the format to write: 'container', the legacy format of the window, or 'age', the\n"
-     "published age-encryption.org/v1 format with a passphrase (scrypt), which any age client\n"
-     "opens. The default OUT of an age file is IN.age."},
+     "'container' or 'age': the format written, or\n"
+     "whose cost of a guess counts",
+     "container",
+     "'container', the legacy format of the window, or 'age', the published\n"
+     "age-encryption.org/v1 format with a passphrase (scrypt), which any age client opens.\n"
+     "encrypt-file writes it (the default OUT of an age file is IN.age); estimate counts the\n"
+     "cost of a guess against it."},
+    {Option::WorkFactor, '\0', "work-factor", "N", Completion::Number,
+     "scrypt's work factor for age, 1 to 40; each\n"
+     "step doubles the cost of a guess",
+     kDefaultWorkFactorText,
+     "scrypt's work factor for age files, from 1 to 40: log2 of the work that turns the\n"
+     "passphrase into a key. Each step doubles the time and memory of every guess, and of\n"
+     "opening the file (18: about 0.7 s and 256 MiB); readers refuse more than 22 unless told\n"
+     "otherwise."},
+    {Option::Length, '\0', "length", "N", Completion::Number, "characters, 8 to 32", "20", nullptr},
     {Option::Armor, '\0', "armor", nullptr, Completion::Nothing,
      "age files in ASCII armor (PEM) instead of binary", nullptr, nullptr},
-    {Option::WorkFactor, '\0', "work-factor", "N", Completion::Number,
-     "age files: log2 of the scrypt work, 1 to 40", "18",
-     "age files: log2 of the scrypt work that turns the passphrase into a key, from 1 to 40.\n"
-     "Each step doubles the time and memory (18: about 0.7 s and 256 MiB); readers refuse\n"
-     "more than 22 unless told otherwise."},
     {Option::MaxWorkFactor, '\0', "max-work-factor", "N", Completion::Number,
      "open age files of at most this scrypt work factor,\n"
      "1 to 40",
@@ -140,6 +161,8 @@ const char* const kSeveralFilesNote =
     "With several files: 0 when all succeed, 3 when every failure is an incorrect\n"
     "passphrase, otherwise 1.";
 
+const std::string kEstimateDescription = EstimateDescription();
+
 const std::vector<CommandRow> kCommands = {
     {Command::EncryptFile, "encrypt-file", "IN...", Completion::File,
      "encrypt IN into OUT (default IN~nrv)",
@@ -193,8 +216,11 @@ const std::vector<CommandRow> kCommands = {
      "encrypt lines from FILE or standard input to Base64 lines",
      "Encrypts every line of FILE (or standard input, also for FILE '-') into one Base64\n"
      "line on standard output, all lines in one cipher stream. Lines are UTF-8 text in the\n"
-     "Windows-1252 set; CR LF, CR and LF all end a line.",
-     {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw},
+     "Windows-1252 set; CR LF, CR and LF all end a line. Text of any length takes the same\n"
+     "memory: it is read in batches of 1 MiB, and lines go out as each batch is done, so a\n"
+     "character outside the set stops the command with nothing of its batch written (nothing\n"
+     "at all for less than 1 MiB of input).",
+     {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw, Option::Quiet},
      kTextStatuses,
      nullptr},
     {Command::DecryptText,
@@ -205,7 +231,8 @@ const std::vector<CommandRow> kCommands = {
      "Decrypts the Base64 lines of FILE (or standard input, also for FILE '-'), which must\n"
      "be the lines of one encryption, whole and in order, and writes the plaintext lines as\n"
      "UTF-8; control bytes show as the symbols U+2400 to U+241F, as in the window. A wrong\n"
-     "passphrase gives unreadable lines, not an error.",
+     "passphrase gives unreadable lines, not an error. A malformed line stops the command\n"
+     "after every line before it.",
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw, Option::Threads},
      kTextStatuses,
      nullptr},
@@ -217,6 +244,26 @@ const std::vector<CommandRow> kCommands = {
      "Lists the ciphers' names, one a line, in the order of the window's list.",
      {},
      {kSuccess, kUsage},
+     nullptr},
+    {Command::Estimate,
+     "estimate",
+     "",
+     Completion::Nothing,
+     "how long one GPU takes to find the passphrase",
+     kEstimateDescription.c_str(),
+     {Option::PassphraseFile, Option::PassphraseFd, Option::Format, Option::WorkFactor},
+     kTextStatuses,
+     nullptr},
+    {Command::GeneratePassphrase,
+     "generate-passphrase",
+     "",
+     Completion::Nothing,
+     "print a random passphrase",
+     "Prints a passphrase of N random characters on standard output, as one line: printable\n"
+     "ASCII without the space, each drawn uniformly from the system's random source\n"
+     "(getrandom). Its entropy in bits goes to standard error.",
+     {Option::Length},
+     {kSuccess, {1, "the system's random source failed"}, kUsage},
      nullptr},
 };
 

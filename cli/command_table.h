@@ -11,7 +11,17 @@ namespace norvane::cli {
 // here.
 inline constexpr const char* kDefaultCipher = "Blowfish";
 
-enum class Command { None, EncryptFile, DecryptFile, Migrate, EncryptText, DecryptText, Ciphers };
+enum class Command {
+  None,
+  EncryptFile,
+  DecryptFile,
+  Migrate,
+  EncryptText,
+  DecryptText,
+  Ciphers,
+  Estimate,
+  GeneratePassphrase,
+};
 
 enum class Option {
   Cipher,
@@ -25,8 +35,9 @@ enum class Option {
   Quiet,
   Threads,
   Format,
-  Armor,
   WorkFactor,
+  Length,
+  Armor,
   MaxWorkFactor,
   NewPassphrase,
   NewPassphraseFile,

@@ -163,7 +163,7 @@ age::AgeCommandOptions AgeOptions(const Arguments& arguments, const FileCommandO
   age.progress = options.progress;
   age.parallel = options.parallel;
   age.replaceExisting = options.replaceExisting;
-  age.workFactor = arguments.workFactor;
+  age.workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
   age.armor = arguments.armor;
   age.maxWorkFactor = arguments.maxWorkFactor;
   return age;
@@ -220,8 +220,6 @@ int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& a
   }
 }
 
-// 0 when every file succeeded; 3 when every failure was an incorrect passphrase; an
-// interruption's own status once one came; 1 otherwise.
 // The passphrase as each run needs it, asked for once: twice on a terminal for encryption,
 // then the new one for migrate. A run that only reads containers keeps the container's
 // limits from the first byte.
@@ -237,10 +235,12 @@ RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vecto
     passphrases.container = ObtainPassphrase(arguments, encrypt);
     return passphrases;
   }
-  passphrases.text = ObtainPassphraseText(arguments, encrypt);
+  const int workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
+  passphrases.text = ageOnly ? ObtainNewPassphrase(arguments, PassphraseFormat::Age(workFactor))
+                             : ObtainAgePassphrase(arguments);
   if (arguments.command == Command::Migrate) {
     passphrases.container = ContainerPassphrase(passphrases.text);
-    std::optional<Secret> fresh = ObtainNewPassphraseText(arguments);
+    std::optional<Secret> fresh = ObtainMigrationPassphrase(arguments, workFactor);
     passphrases.age = fresh ? std::move(*fresh) : Secret(std::string(passphrases.text.Value()));
   } else if (!ageOnly) {
     try {
@@ -252,6 +252,8 @@ RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vecto
   return passphrases;
 }
 
+// 0 when every file succeeded; 3 when every failure was an incorrect passphrase; an
+// interruption's own status once one came; 1 otherwise.
 int CombinedStatus(const std::vector<int>& statuses) {
   int combined = kExitSuccess;
   for (const int status : statuses) {
@@ -280,15 +282,17 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   if (IsAutoCipher(arguments)) checkBlocks.emplace(passphrases.Container(), algorithms);
   const JobContext context{arguments, passphrases, checkBlocks ? &*checkBlocks : nullptr};
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
-  // migrate reads each container, then the age file it made, as much again.
+  // The sizes are summed only for a bar that shows them; migrate reads each container, then
+  // the age file it made, as much again.
   const std::uint64_t factor = arguments.command == Command::Migrate ? 2 : 1;
-  SharedProgress progress(bar, jobs.size(), factor * ExpectedTotal(jobs));
+  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? factor * ExpectedTotal(jobs) : 0);
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
   const unsigned threads = arguments.threads != 0 ? arguments.threads : DefaultThreadCount();
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
+  FolderSyncs folderSyncs;
   std::atomic<std::size_t> next = 0;
   // Each thread keys components of its own; the list's selection says which cipher.
   const auto work = [&] {
@@ -298,7 +302,10 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
       options.replaceExisting = arguments.force;
-      options.parallel.threads = std::max(1u, threads / atOnce);
+      options.folderSyncs = &folderSyncs;
+      // Without --threads the cipher's speed picks the count, within this file's share.
+      const unsigned share = std::max(1u, threads / atOnce);
+      (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) = share;
       options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
         progress.Update(i, done);
         return !InterruptFlag::Raised();
@@ -312,6 +319,16 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     work();
   }
   bar.Finish();
+  // Every result is named; one flush per folder makes the names durable, and only then has
+  // the run succeeded.
+  try {
+    folderSyncs.Sync();
+  } catch (const std::exception& error) {
+    Report(std::string("flushing the output folders: ") + error.what());
+    for (int& status : statuses) {
+      if (status == kExitSuccess) status = kExitFailure;
+    }
+  }
   return statuses;
 }
 

@@ -14,9 +14,13 @@
 #include "app/commands/charset.h"
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
+#include "app/commands/utf8.h"
 #include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
+#include "cli/run.h"
+#include "cli/strength_text.h"
+#include "crypto/secure_fill.h"
 
 namespace norvane::cli {
 
@@ -113,7 +117,8 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
 
 Secret ReadFirstLine(int fd, std::size_t maxBytes) {
   if (maxBytes == 0) maxBytes = kMaxLineBytes;
-  // A terminal hands over whole lines: after a CR there is nothing to wait for.
+  // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
+  // line's break arrives, though, more of the line is still to come.
   const bool terminal = ::isatty(fd) == 1;
   SecretBytes line;
   std::optional<FirstLineEnd> end;
@@ -126,7 +131,8 @@ Secret ReadFirstLine(int fd, std::size_t maxBytes) {
       continue;
     }
     if (got == 1) line.Append(&c, 1);
-    end = FindFirstLineEnd(line.View(), got == 0 || terminal);
+    const bool endsInCr = !line.Empty() && line.View().back() == '\r';
+    end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
     // One byte more than the longest line: a CR that waits to see whether an LF follows.
     if (!end && line.Size() > maxBytes) {
       throw Exception(maxBytes == kMaxLineBytes
@@ -152,7 +158,8 @@ Secret ReadNamedFirstLine(int fd, const std::string& name, std::size_t maxBytes)
   }
 }
 
-Secret ObtainLine(const Origin& origin, bool confirm) {
+// The text as given, UTF-8, not yet in the format's bytes.
+Secret ReadPassphraseText(const Origin& origin, bool confirm) {
   switch (origin.source) {
     case PassphraseSource::Terminal:
       return AskTerminal(confirm, origin);
@@ -170,7 +177,8 @@ Secret ObtainLine(const Origin& origin, bool confirm) {
                             origin.maxBytes);
 }
 
-Origin OldOrigin(const Arguments& arguments, std::size_t maxBytes) {
+// The passphrase option's origin; age's text may be far longer than a container's.
+Origin OldOrigin(const Arguments& arguments, std::size_t maxBytes = kMaxLineBytes) {
   return {arguments.passphraseSource,
           arguments.passphraseFile,
           arguments.passphraseFd,
@@ -180,21 +188,37 @@ Origin OldOrigin(const Arguments& arguments, std::size_t maxBytes) {
 }
 
 Secret CheckedUtf8(Secret text) {
-  if (!IsUtf8(text.Value())) throw CharsetError("The passphrase is not valid UTF-8 text");
+  std::u32string decoded;
+  const bool valid = DecodeUtf8(text.Value(), decoded);
+  SecureFill(decoded.data(), decoded.size() * sizeof(char32_t), 0);
+  if (!valid) throw CharsetError("The passphrase is not valid UTF-8 text");
   return text;
+}
+
+// Only a passphrase typed now is warned about: one in a file was chosen beforehand, and a
+// script reading a descriptor has nobody to tell.
+void WarnIfTypedAndWeak(const Secret& text, PassphraseSource source, PassphraseFormat format,
+                        bool quiet) {
+  if (source == PassphraseSource::Terminal) WarnIfWeakPassphrase(text.Value(), format, quiet);
 }
 
 }  // namespace
 
-Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
-  return ContainerPassphrase(ObtainLine(OldOrigin(arguments, kMaxLineBytes), confirm));
+void WarnIfWeakPassphrase(std::string_view utf8, PassphraseFormat format, bool quiet) {
+  if (quiet) return;
+  const StrengthEstimate estimate = EstimatePassphrase(utf8, format);
+  if (estimate.strength == StrengthClass::Weak) Report(WeakPassphraseWarning(estimate));
 }
 
-Secret ObtainPassphraseText(const Arguments& arguments, bool confirm) {
-  return CheckedUtf8(ObtainLine(OldOrigin(arguments, kMaxAgePassphraseBytes), confirm));
+Secret ObtainPassphraseText(const Arguments& arguments) {
+  return ReadPassphraseText(OldOrigin(arguments), false);
 }
 
-std::optional<Secret> ObtainNewPassphraseText(const Arguments& arguments) {
+Secret ObtainAgePassphrase(const Arguments& arguments) {
+  return CheckedUtf8(ReadPassphraseText(OldOrigin(arguments, kMaxAgePassphraseBytes), false));
+}
+
+std::optional<Secret> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor) {
   if (!arguments.newPassphraseSource) return std::nullopt;
   const Origin origin{*arguments.newPassphraseSource,
                       arguments.newPassphraseFile,
@@ -202,7 +226,23 @@ std::optional<Secret> ObtainNewPassphraseText(const Arguments& arguments) {
                       "--new-passphrase",
                       "New passphrase",
                       kMaxAgePassphraseBytes};
-  return CheckedUtf8(ObtainLine(origin, true));
+  Secret text = CheckedUtf8(ReadPassphraseText(origin, true));
+  WarnIfTypedAndWeak(text, origin.source, PassphraseFormat::Age(workFactor), arguments.quiet);
+  return text;
+}
+
+Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) {
+  const bool age = format.kind == PassphraseFormat::Kind::Age;
+  Secret text =
+      ReadPassphraseText(OldOrigin(arguments, age ? kMaxAgePassphraseBytes : kMaxLineBytes), true);
+  WarnIfTypedAndWeak(text, arguments.passphraseSource, format, arguments.quiet);
+  if (age) return CheckedUtf8(std::move(text));
+  return ContainerPassphrase(text);
+}
+
+Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
+  if (confirm) return ObtainNewPassphrase(arguments, PassphraseFormat::Container());
+  return ContainerPassphrase(ReadPassphraseText(OldOrigin(arguments), false));
 }
 
 Secret ContainerPassphrase(const Secret& text) {

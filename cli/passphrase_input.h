@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/commands/passphrase_strength.h"
 #include "cli/arguments.h"
 #include "cli/secret.h"
 
@@ -12,19 +13,33 @@ namespace norvane::cli {
 // The passphrase's 8-bit bytes, from where the arguments say: the first line of a file or a
 // descriptor, or the terminal without echo (asked twice when confirm is set). The text is
 // UTF-8 and goes through the same character set as the window's passphrase box. Raises
-// norvane::Exception (CharsetError among them) with a message for the user.
+// norvane::Exception (CharsetError among them) with a message for the user. confirm means
+// the passphrase is to encrypt a container: it is ObtainNewPassphrase for the container then.
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm);
+
+// A passphrase to encrypt with in format: asked twice on the terminal, and one typed there
+// that is weak for format gets a one-line warning on standard error (never a refusal) unless
+// --quiet. Returns the bytes the format is keyed with: the container's 8-bit bytes, age's
+// UTF-8 text (any length up to kMaxAgePassphraseBytes).
+Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format);
+
+// The passphrase as it was given, UTF-8, asked once on the terminal.
+Secret ObtainPassphraseText(const Arguments& arguments);
+
+// The warning alone, for a command that reads a new passphrase its own way: utf8 weak for
+// format gives the line on standard error unless quiet.
+void WarnIfWeakPassphrase(std::string_view utf8, PassphraseFormat format, bool quiet);
 
 // The longest passphrase taken for age files, in UTF-8 bytes.
 inline constexpr std::size_t kMaxAgePassphraseBytes = std::size_t{64} << 10;
 
-// The passphrase as the UTF-8 text given, from the same places: what age files are keyed
-// with. Any length up to kMaxAgePassphraseBytes; text that is not UTF-8 is refused.
-Secret ObtainPassphraseText(const Arguments& arguments, bool confirm);
-// The new passphrase of migrate, as UTF-8 text: from --new-passphrase-file or
-// --new-passphrase-fd, or asked twice on the terminal for --new-passphrase. Nothing when the
-// arguments give none (the old one stays).
-std::optional<Secret> ObtainNewPassphraseText(const Arguments& arguments);
+// The passphrase as the UTF-8 text given, asked once: what age files are opened with. Any
+// length up to kMaxAgePassphraseBytes; text that is not UTF-8 is refused.
+Secret ObtainAgePassphrase(const Arguments& arguments);
+// migrate's new passphrase, as UTF-8 text of the same kind: from --new-passphrase-file or
+// --new-passphrase-fd, or asked twice on the terminal for --new-passphrase (and warned about
+// when weak for age at workFactor). Nothing when the arguments give none: the old one stays.
+std::optional<Secret> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor);
 // The 8-bit bytes of passphrase text for containers (see ObtainPassphrase).
 Secret ContainerPassphrase(const Secret& text);
 

@@ -19,6 +19,9 @@ class ProgressBar {
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
+  // Whether anything is ever drawn: callers skip their progress work when it is not.
+  bool Enabled() const noexcept { return enabled_; }
+
   void Update(std::uint64_t done, std::uint64_t total);
   // Clears the line if anything was drawn.
   void Finish();

@@ -19,6 +19,10 @@ void WriteTo(int fd, const std::string& text) {
 }
 
 int RunCommand(const Arguments& arguments) {
+  if (arguments.command == Command::Estimate) return RunEstimateCommand(arguments);
+  if (arguments.command == Command::GeneratePassphrase) {
+    return RunGeneratePassphraseCommand(arguments);
+  }
   const auto components = CreateCipherComponents();
   AlgorithmList algorithms(components);
   if (arguments.command == Command::Ciphers) {

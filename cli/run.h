@@ -35,5 +35,7 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
 bool IsTerminalPath(const std::string& path);
 std::string TerminalRefusal(const std::string& path);
 int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms);
+int RunEstimateCommand(const Arguments& arguments);
+int RunGeneratePassphraseCommand(const Arguments& arguments);
 
 }  // namespace norvane::cli

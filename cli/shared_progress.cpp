@@ -1,16 +1,18 @@
 #include "cli/shared_progress.h"
 
-#include <numeric>
-
 namespace norvane::cli {
 
 SharedProgress::SharedProgress(ProgressBar& bar, std::size_t files, std::uint64_t total)
-    : bar_(bar), done_(files), total_(total) {}
+    : bar_(bar), shown_(bar.Enabled()), done_(shown_ ? files : 0), total_(total) {}
 
 void SharedProgress::Update(std::size_t file, std::uint64_t done) {
-  std::lock_guard lock(mutex_);
+  if (!shown_) return;
+  const std::uint64_t sum =
+      sum_.fetch_add(done - done_[file], std::memory_order_relaxed) + (done - done_[file]);
   done_[file] = done;
-  bar_.Update(std::accumulate(done_.begin(), done_.end(), std::uint64_t{0}), total_);
+  // A thread that finds another one drawing leaves the bar to it.
+  std::unique_lock lock(drawing_, std::try_to_lock);
+  if (lock.owns_lock()) bar_.Update(sum, total_);
 }
 
 }  // namespace norvane::cli

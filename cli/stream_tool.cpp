@@ -69,7 +69,7 @@ age::AgeCommandOptions AgeOptions(const Arguments& arguments, const ProgressCall
   age::AgeCommandOptions options;
   options.progress = progress;
   options.parallel.threads = arguments.threads;
-  options.workFactor = arguments.workFactor;
+  options.workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
   options.armor = arguments.armor;
   options.maxWorkFactor = arguments.maxWorkFactor;
   return options;
@@ -115,7 +115,10 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
   Secret text;
   std::optional<Secret> container;
   if (ageOut || mayBeAge) {
-    text = ObtainPassphraseText(arguments, encrypt);
+    text = ageOut ? ObtainNewPassphrase(
+                        arguments,
+                        PassphraseFormat::Age(arguments.workFactor.value_or(kDefaultAgeWorkFactor)))
+                  : ObtainAgePassphrase(arguments);
   } else {
     container = ObtainPassphrase(arguments, encrypt);
   }

@@ -1,38 +1,18 @@
-// encrypt-text and decrypt-text.
+// encrypt-text and decrypt-text: lines from FILE or standard input to standard output, streamed
+// in bounded memory whatever the size.
 #include <unistd.h>
 
-#include "app/commands/charset.h"
+#include <cerrno>
+
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
-#include "app/commands/text_commands.h"
-#include "app/commands/text_files.h"
+#include "app/commands/text_streams.h"
 #include "cli/messages.h"
 #include "cli/passphrase_input.h"
 #include "cli/run.h"
+#include "crypto/exception.h"
 
 namespace norvane::cli {
-
-namespace {
-
-// One line per entry, each ended with LF; plaintext lines in their display form unless raw.
-void WriteLines(const TextLines& lines, bool asDisplayText) {
-  const auto toStdout = [](std::string_view piece) {
-    WriteFully(STDOUT_FILENO, piece.data(), piece.size());
-  };
-  WriteLinesInPieces(asDisplayText ? BytesToDisplayUtf8Lines(lines) : lines, "\n", toStdout);
-}
-
-// A FILE that cannot be opened says why, as the system puts it.
-TextLines LoadNamedFile(const std::string& name) {
-  try {
-    return LoadTextFile(name);
-  } catch (const Exception&) {
-    if (InputFile probe; !probe.Open(name)) throw Exception(ProbeOpenFailure(name, false));
-    throw;
-  }
-}
-
-}  // namespace
 
 int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
   const bool encrypt = arguments.command == Command::EncryptText;
@@ -40,28 +20,24 @@ int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
   const Secret passphrase = ObtainPassphrase(arguments, encrypt);
   const bool fromStdin = arguments.inputs.empty() || arguments.inputs.front() == "-";
   const std::string label = fromStdin ? kStandardInputLabel : arguments.inputs.front();
-  try {
-    TextLines lines = fromStdin ? ReadTextLines(STDIN_FILENO) : LoadNamedFile(label);
-    // Every line is converted before any is encrypted, so a refused character stops the
-    // command with nothing written.
-    if (!arguments.raw) lines = DisplayUtf8LinesToBytes(lines);
+  InputFile file;
+  errno = 0;
+  if (!fromStdin && !file.Open(label)) {
+    // A FILE that cannot be opened says why, as the system puts it.
+    Report(label + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(label, false)));
+    return kExitFailure;
+  }
+  const int in = fromStdin ? STDIN_FILENO : file.Fd();
 
-    TextLines output;
-    const bool showAsText = !encrypt && !arguments.raw;
-    try {
-      if (encrypt) {
-        EncryptLines(lines, passphrase.Value(), cipher, output);
-      } else {
-        ParallelTuning tuning = kTextParallelTuning;
-        tuning.threads = arguments.threads;
-        DecryptLinesTuned(lines, passphrase.Value(), cipher, output, tuning);
-      }
-    } catch (...) {
-      // The lines decrypted before a malformed one are still the user's.
-      WriteLines(output, showAsText);
-      throw;
+  TextStreamOptions options;
+  options.displayText = !arguments.raw;
+  options.parallel.threads = arguments.threads;
+  try {
+    if (encrypt) {
+      EncryptTextStream(in, STDOUT_FILENO, passphrase.Value(), cipher, options);
+    } else {
+      DecryptTextStream(in, STDOUT_FILENO, passphrase.Value(), cipher, options);
     }
-    WriteLines(output, showAsText);
   } catch (const OperationCancelled&) {
     throw;
   } catch (const std::exception& error) {

@@ -27,46 +27,67 @@ inline std::uint32_t Value(char c) {
 
 }  // namespace
 
-std::string EncodeBase64(std::string_view bytes) {
-  const std::size_t n = bytes.size();
-  std::string out((n + 2) / 3 * 4, '\0');
-  std::size_t o = 0;
-  for (std::size_t i = 0; i < n; i += 3) {
-    const std::uint32_t b0 = static_cast<unsigned char>(bytes[i]);
-    const std::uint32_t b1 = i + 1 < n ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-    const std::uint32_t b2 = i + 2 < n ? static_cast<unsigned char>(bytes[i + 2]) : 0;
-    const std::uint32_t v = (b0 << 16) | (b1 << 8) | b2;
-    out[o++] = kAlphabet[(v >> 18) & 63];
-    out[o++] = kAlphabet[(v >> 12) & 63];
-    out[o++] = kAlphabet[(v >> 6) & 63];
-    out[o++] = kAlphabet[v & 63];
+std::size_t EncodeBase64To(const std::uint8_t* bytes, std::size_t n, char* out) noexcept {
+  char* o = out;
+  std::size_t i = 0;
+  for (; i + 3 <= n; i += 3) {
+    const std::uint32_t v =
+        (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    o[0] = kAlphabet[v >> 18];
+    o[1] = kAlphabet[(v >> 12) & 63];
+    o[2] = kAlphabet[(v >> 6) & 63];
+    o[3] = kAlphabet[v & 63];
+    o += 4;
   }
-  if (n % 3 == 1) out[o - 2] = '=';
-  if (n % 3 != 0) out[o - 1] = '=';
+  if (i < n) {
+    const std::uint32_t b1 = i + 1 < n ? bytes[i + 1] : 0;
+    const std::uint32_t v = (std::uint32_t{bytes[i]} << 16) | (b1 << 8);
+    o[0] = kAlphabet[v >> 18];
+    o[1] = kAlphabet[(v >> 12) & 63];
+    o[2] = i + 1 < n ? kAlphabet[(v >> 6) & 63] : '=';
+    o[3] = '=';
+    o += 4;
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+std::size_t DecodeBase64GroupsTo(const char* text, std::size_t size, bool finalGroup,
+                                 std::uint8_t* out) noexcept {
+  if (size == 0) return 0;
+  std::uint8_t* o = out;
+  const std::size_t whole = finalGroup ? size - 4 : size;
+  for (std::size_t i = 0; i < whole; i += 4) {
+    const std::uint32_t v = (Value(text[i]) << 18) | (Value(text[i + 1]) << 12) |
+                            (Value(text[i + 2]) << 6) | Value(text[i + 3]);
+    o[0] = static_cast<std::uint8_t>(v >> 16);
+    o[1] = static_cast<std::uint8_t>(v >> 8);
+    o[2] = static_cast<std::uint8_t>(v);
+    o += 3;
+  }
+  if (finalGroup) {
+    const char* last = text + whole;
+    const std::uint32_t x0 = Value(last[0]), x1 = Value(last[1]);
+    const std::uint32_t x2 = Value(last[2]), x3 = Value(last[3]);
+    *o++ = static_cast<std::uint8_t>(x0 * 4 + x1 / 16);
+    if (last[2] != '=') {
+      *o++ = static_cast<std::uint8_t>((x1 % 16) * 16 + x2 / 4);
+      if (last[3] != '=') *o++ = static_cast<std::uint8_t>((x2 % 4) * 64 + x3);
+    }
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string EncodeBase64(std::string_view bytes) {
+  std::string out((bytes.size() + 2) / 3 * 4, '\0');
+  EncodeBase64To(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out.data());
   return out;
 }
 
 std::string DecodeBase64(std::string_view text) {
-  const std::size_t length = text.size();
-  if (length % 4 != 0) throw Exception("Base64: Incorrect string format");
-  std::string out;
-  if (length == 0) return out;
-  out.reserve(length / 4 * 3);
-  const std::size_t last = length - 4;
-  for (std::size_t i = 0; i < last; i += 4) {
-    const std::uint32_t v = (Value(text[i]) << 18) | (Value(text[i + 1]) << 12) |
-                            (Value(text[i + 2]) << 6) | Value(text[i + 3]);
-    out.push_back(static_cast<char>(v >> 16));
-    out.push_back(static_cast<char>(v >> 8));
-    out.push_back(static_cast<char>(v));
-  }
-  const std::uint32_t x0 = Value(text[last]), x1 = Value(text[last + 1]);
-  const std::uint32_t x2 = Value(text[last + 2]), x3 = Value(text[last + 3]);
-  out.push_back(static_cast<char>(x0 * 4 + x1 / 16));
-  if (text[last + 2] == '=') return out;
-  out.push_back(static_cast<char>((x1 % 16) * 16 + x2 / 4));
-  if (text[last + 3] == '=') return out;
-  out.push_back(static_cast<char>((x2 % 4) * 64 + x3));
+  if (text.size() % 4 != 0) throw Exception("Base64: Incorrect string format");
+  std::string out(text.size() / 4 * 3, '\0');
+  out.resize(DecodeBase64GroupsTo(text.data(), text.size(), true,
+                                  reinterpret_cast<std::uint8_t*>(out.data())));
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/commands/line_splitter.h"
 #include "app/commands/text_files.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/app/commands/temp_folder.h"

@@ -26,7 +26,7 @@ std::uint8_t* ChunkPipeline::Chunk(std::uint64_t sequence) noexcept {
 
 std::span<std::uint8_t> ChunkPipeline::Next() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return passed_ < read_ || readFailure_ || writeFailure_; });
+  callerWake_.wait(lock, [this] { return passed_ < read_ || readFailure_ || writeFailure_; });
   if (writeFailure_) std::rethrow_exception(writeFailure_);
   // A failed read counts only once every chunk before it has had its turn.
   if (passed_ == read_) std::rethrow_exception(readFailure_);
@@ -34,21 +34,21 @@ std::span<std::uint8_t> ChunkPipeline::Next() {
 }
 
 void ChunkPipeline::Pass() {
-  Publish([this] { ++passed_; });
+  Publish([this] { ++passed_; }, writerWake_);
 }
 
-template <class Change>
-void ChunkPipeline::Publish(Change change) {
+template <class Change, class... Wakes>
+void ChunkPipeline::Publish(Change change, Wakes&... wakes) {
   {
     std::lock_guard lock(mutex_);
     change();
   }
-  changed_.notify_all();
+  (wakes.notify_all(), ...);
 }
 
 void ChunkPipeline::Drain() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return written_ == passed_ || writeFailure_; });
+  callerWake_.wait(lock, [this] { return written_ == passed_ || writeFailure_; });
   if (writeFailure_) std::rethrow_exception(writeFailure_);
 }
 
@@ -57,19 +57,21 @@ void ChunkPipeline::Read(std::stop_token stop, int inputFd) {
     {
       // The chunk that shared this buffer before must be written first.
       std::unique_lock lock(mutex_);
-      if (!changed_.wait(lock, stop, [&] { return sequence < written_ + kChunks; })) return;
+      if (!readerWake_.wait(lock, stop, [&] { return sequence < written_ + kChunks; })) return;
     }
     std::size_t got = 0;
     try {
       got = ReadFully(inputFd, Chunk(sequence), chunkBytes_);
     } catch (...) {
-      Publish([this] { readFailure_ = std::current_exception(); });
+      Publish([this] { readFailure_ = std::current_exception(); }, callerWake_);
       return;
     }
-    Publish([&] {
-      sizes_[sequence % kChunks] = got;
-      read_ = sequence + 1;
-    });
+    Publish(
+        [&] {
+          sizes_[sequence % kChunks] = got;
+          read_ = sequence + 1;
+        },
+        callerWake_);
     if (got < chunkBytes_) return;
   }
 }
@@ -78,15 +80,15 @@ void ChunkPipeline::Write(std::stop_token stop, OutputFile& output) {
   for (std::uint64_t sequence = 0;; ++sequence) {
     {
       std::unique_lock lock(mutex_);
-      if (!changed_.wait(lock, stop, [&] { return sequence < passed_; })) return;
+      if (!writerWake_.wait(lock, stop, [&] { return sequence < passed_; })) return;
     }
     try {
       output.Write(Chunk(sequence), sizes_[sequence % kChunks]);
     } catch (...) {
-      Publish([this] { writeFailure_ = std::current_exception(); });
+      Publish([this] { writeFailure_ = std::current_exception(); }, callerWake_);
       return;
     }
-    Publish([&] { written_ = sequence + 1; });
+    Publish([&] { written_ = sequence + 1; }, readerWake_, callerWake_);
   }
 }
 

@@ -40,16 +40,19 @@ class ChunkPipeline {
   std::uint8_t* Chunk(std::uint64_t sequence) noexcept;
   void Read(std::stop_token stop, int inputFd);
   void Write(std::stop_token stop, OutputFile& output);
-  // Changes the shared state under the lock and wakes every thread that waits on it.
-  template <class Change>
-  void Publish(Change change);
+  // Changes the shared state under the lock, then wakes the given parties.
+  template <class Change, class... Wakes>
+  void Publish(Change change, Wakes&... wakes);
 
   std::size_t chunkBytes_;
   std::unique_ptr<std::uint8_t[]> buffers_;
   std::size_t sizes_[kChunks] = {};
 
   std::mutex mutex_;
-  std::condition_variable_any changed_;
+  // One wake-up for each party, so that a change wakes only the one waiting for it.
+  std::condition_variable_any readerWake_;  // a buffer was written and is free again
+  std::condition_variable_any callerWake_;  // a chunk was read or written, or a failure
+  std::condition_variable_any writerWake_;  // a chunk was passed
   // Chunks read, handed back by the caller, and written, counted from the start.
   std::uint64_t read_ = 0;
   std::uint64_t passed_ = 0;

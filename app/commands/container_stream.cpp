@@ -51,11 +51,12 @@ std::size_t ReadChunk(int fd, std::uint8_t* data, std::size_t size, ProgressRepo
 }
 
 void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
-                       const ByteSink& sink, ProgressReport& progress) {
-  ScrubbedBuffer<kChunkBytes> buffer;
+                       const ByteSink& sink, ProgressReport& progress,
+                       std::span<std::uint8_t> buffer) {
+  const auto size = static_cast<std::int32_t>(buffer.size());
   for (;;) {
     const auto got =
-        static_cast<std::int32_t>(ReadChunk(inFd, buffer.data(), kChunkBytes, progress));
+        static_cast<std::int32_t>(ReadChunk(inFd, buffer.data(), buffer.size(), progress));
     if (direction == Direction::Encrypt) {
       cipher.EncryptCBC(buffer.data(), buffer.data(), got);
     } else {
@@ -63,8 +64,14 @@ void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
     }
     sink(buffer.data(), static_cast<std::size_t>(got));
     progress.Advance(static_cast<std::uint64_t>(got));
-    if (got < kChunkBytes) break;
+    if (got < size) break;
   }
+}
+
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
+                       const ByteSink& sink, ProgressReport& progress) {
+  ScrubbedBuffer<kChunkBytes> buffer;
+  TransformSerially(direction, cipher, inFd, sink, progress, {buffer.data(), kChunkBytes});
 }
 
 void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,

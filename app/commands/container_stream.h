@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "app/commands/errors.h"
@@ -65,6 +66,11 @@ std::size_t ReadChunk(int fd, std::uint8_t* data, std::size_t size, ProgressRepo
 // body, however the input arrives.
 void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
                        const ByteSink& sink, ProgressReport& progress);
+// The same in pieces of buffer's size, a whole number of 8192-byte chunks: a larger buffer
+// means fewer system calls for a large body. The caller wipes the buffer.
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
+                       const ByteSink& sink, ProgressReport& progress,
+                       std::span<std::uint8_t> buffer);
 
 // The container between descriptors of any kind (pipes, terminals, sockets), in constant
 // memory and for any length, byte for byte what the file commands make and read.

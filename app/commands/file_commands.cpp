@@ -17,6 +17,9 @@ namespace norvane {
 
 namespace {
 
+// Large bodies are read and written in pieces of this size, for fewer system calls.
+constexpr std::size_t kLargeBufferBytes = 128 * 1024;
+
 FileCommandOutcome Outcome(FileCommandResult result) {
   FileCommandOutcome outcome;
   outcome.result = result;
@@ -46,36 +49,28 @@ FileCommandOutcome OpenFailure(FileCommandResult result) {
   return outcome;
 }
 
-// Large bodies: reading and writing overlap the cipher, and decryption, which needs no earlier
-// output, runs on several threads. Encryption chains every block to the one before, so it stays
-// on this thread. Chunks are whole numbers of ranges, hence of blocks, so only the last one can
-// end in a final piece, as in the plain loop. Memory: three chunks in flight.
-void TransformOverlapped(Direction direction, TNrv_blockcipher& cipher,
-                         const std::uint8_t* keyBlock, std::uint64_t body, InputFile& input,
-                         OutputFile& output, ProgressReport& progress,
-                         const ParallelTuning& tuning) {
+// Large bodies to decrypt: reading and writing overlap the cipher, which needs no earlier
+// output and runs on as many threads as it takes to keep up with the writer. Chunks are whole
+// numbers of ranges, hence of blocks, so only the last one can end in a final piece, as in the
+// plain loop. Memory: three chunks in flight.
+void DecryptOverlapped(TNrv_blockcipher& cipher, const std::uint8_t* keyBlock, std::uint64_t body,
+                       InputFile& input, OutputFile& output, ProgressReport& progress,
+                       const ParallelTuning& tuning) {
   const std::size_t rangeBytes = EffectiveRangeBytes(tuning);
-  std::unique_ptr<ParallelDecryption> decryption;
-  if (direction == Direction::Decrypt) {
-    // No more threads than the body has ranges.
-    const std::uint64_t ranges = std::max<std::uint64_t>(1, (body + rangeBytes - 1) / rangeBytes);
-    const auto threads =
-        static_cast<unsigned>(std::min<std::uint64_t>(EffectiveThreads(tuning), ranges));
-    const std::int32_t keySize = ContainerKeySize(cipher);
-    decryption = std::make_unique<ParallelDecryption>(
-        cipher, [&](TNrv_blockcipher& extra) { extra.Init(keyBlock, keySize); },
-        &TNrv_blockcipher::DecryptCBC, threads, rangeBytes);
-  }
-  const std::size_t chunkBytes =
-      rangeBytes * kRangesPerThread * (decryption ? decryption->Threads() : 1);
+  // No more threads than the body has ranges.
+  const std::uint64_t ranges = std::max<std::uint64_t>(1, (body + rangeBytes - 1) / rangeBytes);
+  const unsigned wanted =
+      DecryptionThreads(cipher, &TNrv_blockcipher::DecryptCBC, tuning, kFileWriterBytesPerSecond);
+  const auto threads = static_cast<unsigned>(std::min<std::uint64_t>(wanted, ranges));
+  const std::int32_t keySize = ContainerKeySize(cipher);
+  ParallelDecryption decryption(
+      cipher, [&](TNrv_blockcipher& extra) { extra.Init(keyBlock, keySize); },
+      &TNrv_blockcipher::DecryptCBC, threads, rangeBytes);
+  const std::size_t chunkBytes = rangeBytes * kRangesPerThread * decryption.Threads();
   ChunkPipeline pipeline(input.Fd(), output, chunkBytes);
   for (;;) {
     const std::span<std::uint8_t> chunk = pipeline.Next();
-    if (decryption) {
-      decryption->Decrypt(chunk.data(), chunk.size());
-    } else {
-      cipher.EncryptCBC(chunk.data(), chunk.data(), static_cast<std::int32_t>(chunk.size()));
-    }
+    decryption.Decrypt(chunk.data(), chunk.size());
     pipeline.Pass();
     progress.Advance(chunk.size());
     if (chunk.size() < chunkBytes) break;
@@ -106,6 +101,7 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
                                                               : OutputFile::Existing::Refuse);
   // A 0600 container decrypts to a 0600 plaintext; a pipe's bits say nothing about the data.
   if (S_ISREG(input.Status().st_mode)) output.SetNewFileMode(input.Status().st_mode);
+  output.DeferFolderSync(options.folderSyncs);
   errno = 0;
   if (!output.Open(outPath)) return OpenFailure(FileCommandResult::CannotOpenOut);
 
@@ -129,19 +125,27 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
     progress.Advance(kKeyBlockBytes);
   }
 
-  // An input of unknown size (a pipe) takes the plain loop: a reader thread could not be
-  // stopped while it waits for data.
+  // An input of unknown size (a pipe) takes the plain loop with the small buffer: a reader
+  // thread could not be stopped while it waits for data, and a large read would keep the
+  // progress report waiting as long.
   const std::uint64_t size = input.KnownSize();
   const std::uint64_t header = direction == Direction::Encrypt ? 0 : kKeyBlockBytes;
   const std::uint64_t body = size > header ? size - header : 0;
-  if (size != 0 && body >= options.parallel.from) {
-    TransformOverlapped(direction, cipher, keyBlock.data(), body, input, output, progress,
-                        options.parallel);
+  const ByteSink sink = [&output](const std::uint8_t* data, std::size_t bytes) {
+    output.Write(data, bytes);
+  };
+  if (direction == Direction::Decrypt && size != 0 && body >= options.parallel.from) {
+    DecryptOverlapped(cipher, keyBlock.data(), body, input, output, progress, options.parallel);
+  } else if (size != 0 && body >= kLargeBufferBytes) {
+    // Encryption chains every block to the one before, so a second thread could only move
+    // bytes, and moving them between cores costs more processor time than the overlap saves
+    // (bench/encrypt_cpu.sh): read straight into one large buffer, written straight from it.
+    // Small bodies keep the small buffer and spare wiping the large one.
+    ScrubbedBuffer<kLargeBufferBytes> buffer;
+    TransformSerially(direction, cipher, input.Fd(), sink, progress,
+                      {buffer.data(), kLargeBufferBytes});
   } else {
-    TransformSerially(
-        direction, cipher, input.Fd(),
-        [&output](const std::uint8_t* data, std::size_t bytes) { output.Write(data, bytes); },
-        progress);
+    TransformSerially(direction, cipher, input.Fd(), sink, progress);
   }
   cipher.Wipe();
   input.Close();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/commands/algorithm_list.h"
+#include "app/commands/folder_sync.h"
 #include "app/commands/parallel_tuning.h"
 
 namespace norvane {
@@ -52,9 +53,9 @@ struct FileCommandOptions {
   // folder. The working folder itself is never changed.
   std::string baseFolder;
   ProgressCallback progress;
-  // Bodies from parallel.from bytes on are read and written on threads of their own while the
-  // cipher runs, and decrypted on parallel.threads threads; smaller ones take one plain loop.
-  // The bytes are the same either way.
+  // Bodies to decrypt from parallel.from bytes on are read and written on threads of their own
+  // while the cipher runs, on the threads that parallel allows; encryption, and smaller
+  // bodies, take one plain loop. The bytes are the same either way.
   ParallelTuning parallel;
   // An existing file under the out name is replaced (the window's way). When false, a file
   // there, even one that appears while the command runs, is kept and OutputExists is raised.
@@ -62,6 +63,9 @@ struct FileCommandOptions {
   // Refuses an in file that is not a regular file with "Unable to open the in file": a
   // device such as /dev/zero would never end. Pipes and FIFOs stay usable when false.
   bool regularInOnly = false;
+  // When set, the out name's folder is flushed by the caller's FolderSyncs::Sync after a run
+  // of many commands rather than by each one; the result is durable only after that.
+  FolderSyncs* folderSyncs = nullptr;
 };
 
 // The encrypted container: a 32-byte check block made from the passphrase and the selected

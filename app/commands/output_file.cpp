@@ -204,6 +204,10 @@ void OutputFile::Commit() {
     throw;
   }
   fd_.Close();
+  if (folderSyncs_ != nullptr) {
+    folderSyncs_->Add(folder_.Get());
+    return;
+  }
   // The name itself lives in the folder; some file systems cannot flush a folder at all.
   if (::fsync(folder_.Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/commands/folder_sync.h"
 #include "app/commands/posix_file.h"
 
 namespace norvane {
@@ -35,6 +36,10 @@ class OutputFile {
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
+
+  // Leaves the flush of the folder, after the result is named, to syncs (see FolderSyncs),
+  // so a run of many files flushes each folder once. Call before Commit.
+  void DeferFolderSync(FolderSyncs* syncs) noexcept { folderSyncs_ = syncs; }
 
   // The permission bits a new result gets before the umask: 0666 unless set (a command gives
   // its input's). Call before Open.
@@ -72,6 +77,7 @@ class OutputFile {
   std::string temporaryName_;  // inside folder_, once the temporary file has a name
   Temporary temporary_;
   Existing existing_;
+  FolderSyncs* folderSyncs_ = nullptr;
   mode_t newFileMode_ = 0666;
   mode_t finalMode_ = 0600;
   bool direct_ = false;

@@ -1,13 +1,57 @@
 #include "app/commands/parallel_decryption.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "app/commands/parallel_tuning.h"
 #include "crypto/secure_fill.h"
 
 namespace norvane {
+
+namespace {
+
+// One thread's decryption speed in bytes per second: the best of a few runs over a scratch
+// buffer, after one to warm up, so a busy machine's interruptions count as little as possible.
+double MeasureThreadSpeed(TNrv_blockcipher& keyed, StreamOperation operation) {
+  constexpr std::size_t kScratchBytes = 16 << 10;
+  constexpr int kRuns = 4;
+  std::vector<std::uint8_t> scratch(kScratchBytes);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration best = Clock::duration::max();
+  for (int run = 0; run <= kRuns; ++run) {
+    const auto start = Clock::now();
+    (keyed.*operation)(scratch.data(), scratch.data(), static_cast<std::int32_t>(kScratchBytes));
+    const auto took = Clock::now() - start;
+    if (run > 0) best = std::min(best, took);
+  }
+  keyed.Reset();
+  SecureFill(scratch.data(), scratch.size(), 0xFF);
+  const double seconds = std::chrono::duration<double>(best).count();
+  return seconds > 0 ? static_cast<double>(kScratchBytes) / seconds : 0.0;
+}
+
+}  // namespace
+
+unsigned DecryptionThreads(TNrv_blockcipher& keyed, StreamOperation operation,
+                           const ParallelTuning& tuning, double consumerBytesPerSecond) {
+  const unsigned limit = EffectiveThreads(tuning);
+  if (tuning.threads != 0 || limit == 1) return limit;
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, bool>, double> measured;
+  const std::pair key(keyed.Algorithm(), operation == &TNrv_blockcipher::DecryptCBC);
+  double speed;
+  {
+    std::lock_guard lock(mutex);
+    const auto known = measured.find(key);
+    speed = known != measured.end() ? known->second
+                                    : measured[key] = MeasureThreadSpeed(keyed, operation);
+  }
+  return ThreadsToKeepPace(speed, consumerBytesPerSecond, limit);
+}
 
 ParallelDecryption::Extras::~Extras() {
   for (auto& component : components) component->Wipe();

@@ -20,6 +20,15 @@ namespace norvane {
 // The decrypting operation of a chaining mode: DecryptCBC or DecryptCFB.
 using StreamOperation = void (TNrv_blockcipher::*)(const void*, void*, std::int32_t);
 
+// The threads to decrypt with under tuning: its own count when it sets one, otherwise as many
+// as it takes for the cipher to keep pace with a consumer of consumerBytesPerSecond (see
+// ThreadsToKeepPace), from the speed of one thread measured on a few KiB with this very
+// component, at most EffectiveThreads(tuning). The measurement puts the register back with
+// Reset, so the component must be freshly keyed; it is made once per cipher and operation in
+// a process.
+unsigned DecryptionThreads(TNrv_blockcipher& keyed, StreamOperation operation,
+                           const ParallelTuning& tuning, double consumerBytesPerSecond);
+
 // Decrypts one CBC or 8-bit CFB stream with several threads. Neither mode's decryption needs
 // earlier plaintext: the register before any point of the stream is the last block's worth of
 // ciphertext before it (the IV at the start). So the stream is cut into ranges, and each range
@@ -41,7 +50,7 @@ class ParallelDecryption {
   ParallelDecryption& operator=(const ParallelDecryption&) = delete;
 
   // Decrypts the next size bytes of the stream in place. Every piece but the last must be a
-  // whole number of blocks.
+  // whole number of blocks for CBC, and at least a block long for CFB.
   void Decrypt(std::uint8_t* data, std::size_t size);
 
   unsigned Threads() const noexcept { return static_cast<unsigned>(workers_.size()) + 1; }

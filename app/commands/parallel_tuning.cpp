@@ -1,6 +1,7 @@
 #include "app/commands/parallel_tuning.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace norvane {
@@ -18,7 +19,16 @@ unsigned DefaultThreadCount() noexcept {
 }
 
 unsigned EffectiveThreads(const ParallelTuning& tuning) noexcept {
-  return tuning.threads == 0 ? DefaultThreadCount() : std::min(tuning.threads, kMaxThreads);
+  if (tuning.threads != 0) return std::min(tuning.threads, kMaxThreads);
+  return tuning.maxThreads != 0 ? std::min(tuning.maxThreads, kMaxThreads) : DefaultThreadCount();
+}
+
+unsigned ThreadsToKeepPace(double threadBytesPerSecond, double consumerBytesPerSecond,
+                           unsigned limit) noexcept {
+  limit = std::max(limit, 1u);
+  if (!(threadBytesPerSecond > 0)) return limit;
+  const double needed = std::ceil(consumerBytesPerSecond / threadBytesPerSecond);
+  return needed >= limit ? limit : std::max(1u, static_cast<unsigned>(needed));
 }
 
 std::size_t EffectiveRangeBytes(const ParallelTuning& tuning) noexcept {

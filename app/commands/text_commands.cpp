@@ -77,7 +77,10 @@ void DecryptLinesInParallel(const TextLines& lines, std::string_view passphrase,
   {
     ParallelDecryption decryption(
         cipher, [passphrase](TNrv_blockcipher& extra) { extra.InitFromPassphrase(passphrase); },
-        &TNrv_blockcipher::DecryptCFB, EffectiveThreads(tuning), EffectiveRangeBytes(tuning));
+        &TNrv_blockcipher::DecryptCFB,
+        DecryptionThreads(cipher, &TNrv_blockcipher::DecryptCFB, tuning,
+                          kTextConsumerBytesPerSecond),
+        EffectiveRangeBytes(tuning));
     decryption.Decrypt(reinterpret_cast<std::uint8_t*>(stream.data()), stream.size());
   }
   std::size_t offset = 0;

@@ -1,8 +1,7 @@
 #include "app/commands/text_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include "app/commands/line_batches.h"
+#include "app/commands/line_splitter.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
 #include "crypto/exception.h"
@@ -31,19 +30,6 @@ std::string ReadAllText(int fd) {
 
 }  // namespace
 
-TextLines SplitLines(std::string_view text) {
-  TextLines lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  return lines;
-}
-
 TextLines ReadTextLines(int fd) {
   return SplitLines(ReadAllText(fd));
 }
@@ -54,20 +40,6 @@ TextLines LoadTextFile(const std::string& fileName) {
   // The size up front spares reading a huge file only to refuse it.
   if (file.KnownSize() > kTextCapacityBytes) ThrowTooMuchText();
   return ReadTextLines(file.Fd());
-}
-
-void WriteLinesInPieces(const TextLines& lines, std::string_view lineBreak,
-                        const std::function<void(std::string_view piece)>& write) {
-  std::string pending;
-  for (const auto& line : lines) {
-    pending += line;
-    pending += lineBreak;
-    if (pending.size() >= kReadChunk) {
-      write(pending);
-      pending.clear();
-    }
-  }
-  if (!pending.empty()) write(pending);
 }
 
 void SaveTextFile(const std::string& fileName, const TextLines& lines) {

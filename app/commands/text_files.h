@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "app/commands/text_commands.h"
 
@@ -12,22 +10,13 @@ namespace norvane {
 // The most text a text box takes in: 256 MiB of bytes.
 inline constexpr std::uint64_t kTextCapacityBytes = std::uint64_t{256} << 20;
 
-// Cuts text into lines. CR LF, a lone CR and a lone LF each end one line (LF CR is two
-// breaks); an empty piece after the last break is not a line, so "" gives no lines and "\n"
-// one empty line.
-TextLines SplitLines(std::string_view text);
-
-// Reads the whole file as bytes and cuts it into lines. "Cannot open file <name>" when it
-// cannot be opened (a folder included), "Text exceeds memo capacity" when it holds more than
-// kTextCapacityBytes; a failing read raises InOutError.
+// Reads the whole file as bytes and cuts it into lines (see SplitLines). "Cannot open file
+// <name>" when it cannot be opened (a folder included), "Text exceeds memo capacity" when it
+// holds more than kTextCapacityBytes; a failing read raises InOutError.
 TextLines LoadTextFile(const std::string& fileName);
 
 // The same from an open descriptor (standard input, for instance), read to its end.
 TextLines ReadTextLines(int fd);
-
-// Hands the lines, each followed by lineBreak, to write in pieces of some 64 KiB.
-void WriteLinesInPieces(const TextLines& lines, std::string_view lineBreak,
-                        const std::function<void(std::string_view piece)>& write);
 
 // Writes every line followed by CR LF. "Cannot create file <name>" when the file cannot be
 // created; a failing write raises InOutError. An existing file is replaced only once the new

@@ -4,7 +4,6 @@ namespace norvane::about {
 
 // Who wrote Norvane and how to reach them. The addresses use the reserved example domain
 // until the project has an address of its own.
-inline constexpr char kAuthorLabel[] = "Autor:";
 inline constexpr char kAuthorName[] = "Norvane Team";
 inline constexpr char kWebAddress[] = "www.example.org";
 inline constexpr char kWebLink[] = "https://www.example.org/";

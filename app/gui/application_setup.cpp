@@ -1,7 +1,9 @@
 #include "app/gui/application_setup.h"
 
+#include <QFileInfo>
 #include <QStyleFactory>
 
+#include "app/gui/accessibility.h"
 #include "app/gui/app_identity.h"
 #include "app/gui/pictures.h"
 
@@ -15,7 +17,13 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
+std::optional<QString> FileToOpen(const QStringList& arguments) {
+  if (arguments.size() < 2 || arguments.at(1).isEmpty()) return std::nullopt;
+  return QFileInfo(arguments.at(1)).absoluteFilePath();
+}
+
 void SetUpApplication(QApplication& application) {
+  InstallAccessibility();
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopFileName));
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/gui/focus_look.h"
+#include "app/gui/look.h"
+
 namespace norvane {
 
 void UseBrowserLook(QAbstractItemView* view) {
@@ -12,6 +15,7 @@ void UseBrowserLook(QAbstractItemView* view) {
     colors.setColor(QPalette::Inactive, role, colors.color(QPalette::Active, role));
   }
   view->setPalette(colors);
+  UseFocusFrame(view, look::kDarkEdge);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

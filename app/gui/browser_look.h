@@ -5,8 +5,8 @@
 
 namespace norvane {
 
-// The folder tree and the file list: a white ground, and a selection that stays visible in
-// its own colour when the view loses the focus.
+// The folder tree and the file list: a white ground, a selection that stays visible in its
+// own colour when the window loses the focus, and a frame that shows which view has it.
 void UseBrowserLook(QAbstractItemView* view);
 
 // A folder path in the browser's form: absolute, cleaned, ending with one separator.

@@ -1,5 +1,6 @@
 #include "app/gui/command_runner.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -73,7 +74,8 @@ FileCommandOutcome CommandRunner::Run(const Command& command, const QString& lab
   if (!progress.finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
 
   if (!progress.finished) {
-    QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, 100, owner_);
+    QProgressDialog dialog(label, QCoreApplication::translate("norvane::CommandRunner", "Cancel"),
+                           0, 100, owner_);
     dialog.setWindowTitle(QString::fromUtf8(kApplicationTitle));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAutoClose(false);

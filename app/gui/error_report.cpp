@@ -1,5 +1,8 @@
 #include "app/gui/error_report.h"
 
+#include "app/gui/command_texts.h"
+
+#include <QCoreApplication>
 #include <exception>
 
 namespace norvane {
@@ -15,7 +18,7 @@ QString CurrentExceptionMessage() {
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   } catch (...) {
-    return QStringLiteral("Unexpected error");
+    return QCoreApplication::translate("norvane::ErrorReport", "Unexpected error");
   }
 }
 
@@ -24,7 +27,7 @@ void RunGuarded(MessagePresenter& presenter, const std::function<void()>& body) 
     body();
   } catch (...) {
     try {
-      presenter.ShowError(ErrorReportText(CurrentExceptionMessage()));
+      presenter.ShowError(ErrorReportText(TranslatedCommandText(CurrentExceptionMessage())));
     } catch (...) {
       // Showing the report failed as well (out of memory, most likely); there is nobody
       // left to tell, and the event loop must not see the exception.

@@ -41,6 +41,12 @@ bool IsUserVolume(const QStorageInfo& volume) {
 FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(1);
   header()->hide();
+  // Long folder names get a horizontal scroll bar instead of being cut; the tooltip shows
+  // the whole path as well.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setTextElideMode(Qt::ElideNone);
   UseBrowserLook(this);
   setUniformRowHeights(true);
   connect(this, &QTreeWidget::itemExpanded, this,
@@ -73,7 +79,7 @@ void FolderTree::AddStartPlaces() {
   }
 #else
   AddTopNode(QDir::rootPath(), QDir::rootPath(), icons_.icon(QFileIconProvider::Computer));
-  AddTopNode(QDir::homePath(), QStringLiteral("Home"), icons_.icon(QFileIconProvider::Folder));
+  AddTopNode(QDir::homePath(), tr("Home"), icons_.icon(QFileIconProvider::Folder));
   QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
   std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
     return a.rootPath() < b.rootPath();
@@ -100,6 +106,7 @@ void FolderTree::ListSubfolders(QTreeWidgetItem* node) {
     auto* child = new QTreeWidgetItem(node, QStringList(name));
     child->setIcon(0, folderIcon);
     child->setData(0, kPathRole, path + name + u'/');
+    child->setToolTip(0, QDir::toNativeSeparators(path + name));
     child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
   if (names.isEmpty()) node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);

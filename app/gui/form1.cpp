@@ -52,13 +52,13 @@ TForm1::TForm1(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("About..."));
+  setWindowTitle(tr("About..."));
   setFixedSize(200, 159);
   setSizeGripEnabled(false);
   setFont(look::DialogFont(11));
-  setAccessibleName(QStringLiteral("About Norvane"));
+  setAccessibleName(tr("About Norvane"));
 
-  CoolLabel1 = new FittedLabel(QString::fromUtf8(about::kAuthorLabel), this);
+  CoolLabel1 = new FittedLabel(tr("Autor:"), this);
   CoolLabel1->setObjectName(QStringLiteral("CoolLabel1"));
   CoolLabel1->Place(QRect(16, 16, 29, 14));
 
@@ -72,7 +72,7 @@ TForm1::TForm1(QWidget* owner)
                                QUrl(QString::fromUtf8(about::kWebLink)), look::kLime, this);
   abcURLLabel1->setObjectName(QStringLiteral("abcURLLabel1"));
   abcURLLabel1->setFont(Underlined(look::DialogFont(13)));
-  abcURLLabel1->setAccessibleName(QStringLiteral("Web page"));
+  abcURLLabel1->setAccessibleName(tr("Web page"));
   abcURLLabel1->Place(QRect(80, 112, 117, 16));
 
   abcMouseLabel1 =
@@ -81,7 +81,7 @@ TForm1::TForm1(QWidget* owner)
                     look::kYellow, this);
   abcMouseLabel1->setObjectName(QStringLiteral("abcMouseLabel1"));
   abcMouseLabel1->setFont(Underlined(look::DialogFont(13)));
-  abcMouseLabel1->setAccessibleName(QStringLiteral("Write a mail"));
+  abcMouseLabel1->setAccessibleName(tr("Write a mail"));
   abcMouseLabel1->Place(QRect(8, 136, 97, 16));
 }
 

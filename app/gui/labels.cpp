@@ -1,11 +1,14 @@
 #include "app/gui/labels.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+
+#include "app/gui/focus_look.h"
 
 namespace norvane {
 
@@ -84,13 +87,25 @@ void BlendedLabel::paintEvent(QPaintEvent*) {
 }
 
 LinkLabel::LinkLabel(const QString& text, QUrl target, const QColor& color, QWidget* parent)
-    : FittedLabel(text, parent), target_(std::move(target)) {
+    : FittedLabel(text, parent), color_(color), target_(std::move(target)) {
   QPalette colors = palette();
   colors.setColor(QPalette::WindowText, color);
   setPalette(colors);
   setCursor(Qt::UpArrowCursor);
   setFocusPolicy(Qt::TabFocus);
   setToolTip(target_.toString());
+  // What screen readers were told while the label was still being built describes a plain
+  // label; they ask again and learn that it is a link.
+  if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(this)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
+  }
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event) {
+  FittedLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  PaintFocusRing(painter, rect(), color_);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -106,7 +121,6 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
   FittedLabel::keyPressEvent(event);
 }
 
-// Without a program for the link, the desktop does nothing visible, and neither do we.
 void LinkLabel::Open() {
   QDesktopServices::openUrl(target_);
 }

@@ -53,18 +53,22 @@ class BlendedLabel : public FittedLabel {
 };
 
 // An underlined label that hands its target to the desktop's default program when clicked,
-// or when Enter or Space is pressed while it has the focus.
+// or when Enter or Space is pressed while it has the focus; a ring in its own colour shows
+// the focus.
 class LinkLabel : public FittedLabel {
  public:
   LinkLabel(const QString& text, QUrl target, const QColor& color, QWidget* parent);
   const QUrl& Target() const { return target_; }
+  // Hands the target to the desktop; without a program for it, nothing visible happens.
+  void Open();
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Open();
+  QColor color_;
   QUrl target_;
 };
 

@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <cerrno>
 
 #include "app/commands/charset.h"
+#include "app/commands/errors.h"
 #include "app/gui/app_identity.h"
 #include "app/gui/error_report.h"
 #include "app/gui/file_list.h"
@@ -23,6 +25,7 @@
 #include "app/gui/picture_button.h"
 #include "app/gui/row_height_delegate.h"
 #include "app/gui/skin.h"
+#include "app/gui/strength_bar.h"
 #include "app/gui/text_boxes.h"
 #include "app/gui/widget_setup.h"
 #include "crypto/cipher_list.h"
@@ -78,7 +81,7 @@ void TMainFrm::OnClicks(std::initializer_list<std::pair<QAbstractButton*, Handle
 }
 
 void TMainFrm::BuildFrame() {
-  abcFrame1 = Placed(new TitleStrip(this), "abcFrame1", "Title bar", QRect(0, 0, 500, 25));
+  abcFrame1 = Placed(new TitleStrip(this), "abcFrame1", tr("Title bar"), QRect(0, 0, 500, 25));
 
   // The caption and the panel of window buttons sit on the strip, so that a press on them
   // that no button takes drags the window too. The strip starts at the window's origin, so
@@ -88,34 +91,42 @@ void TMainFrm::BuildFrame() {
   RxLabel3->setFont(look::WindowFont(15, true));
   RxLabel3->Place(QRect(40, 3, 96, 18));
 
-  FlatPanel1 = Placed(new QWidget(abcFrame1), "FlatPanel1", nullptr, QRect(368, 4, 89, 17));
+  FlatPanel1 =
+      Placed(new QWidget(abcFrame1), "FlatPanel1", tr("Window buttons"), QRect(368, 4, 89, 17));
   abcShapeButton3 = PlacedButton(new PictureButton(Picture::About, FlatPanel1), "abcShapeButton3",
-                                 "About", QRect(0, 0, 21, 21));
+                                 tr("About"), QRect(0, 0, 21, 21));
   abcShapeButton2 = PlacedButton(new PictureButton(Picture::Minimise, FlatPanel1),
-                                 "abcShapeButton2", "Minimise", QRect(32, 2, 23, 31));
+                                 "abcShapeButton2", tr("Minimise"), QRect(32, 2, 23, 31));
   abcShapeButton1 = PlacedButton(new PictureButton(Picture::Close, FlatPanel1), "abcShapeButton1",
-                                 "Close", QRect(67, -3, 23, 25));
+                                 tr("Close"), QRect(67, -3, 23, 25));
   abcShapeButton4 = PlacedButton(new PictureButton(Picture::TextPage, this), "abcShapeButton4",
-                                 "Text page", QRect(24, 32, 50, 35));
+                                 tr("Text page"), QRect(24, 32, 50, 35));
   abcShapeButton5 = PlacedButton(new PictureButton(Picture::FilePage, this), "abcShapeButton5",
-                                 "File page", QRect(80, 32, 50, 35));
+                                 tr("File page"), QRect(80, 32, 50, 35));
+  GiveShortcuts(abcShapeButton3, {QKeySequence(Qt::Key_F1)});
+  GiveShortcuts(abcShapeButton2, {QKeySequence(Qt::CTRL | Qt::Key_M)});
+  GiveShortcuts(abcShapeButton1,
+                {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
+  GiveShortcuts(abcShapeButton4, {QKeySequence(Qt::CTRL | Qt::Key_1)});
+  GiveShortcuts(abcShapeButton5, {QKeySequence(Qt::CTRL | Qt::Key_2)});
   OnClicks({{abcShapeButton1, &TMainFrm::abcShapeButton1Click},
             {abcShapeButton2, &TMainFrm::abcShapeButton2Click},
             {abcShapeButton3, &TMainFrm::abcShapeButton3Click},
             {abcShapeButton4, &TMainFrm::abcShapeButton4Click},
             {abcShapeButton5, &TMainFrm::abcShapeButton5Click}});
 
-  Image1 =
-      Placed(new PictureView(Picture::PageMarker, this), "Image1", nullptr, QRect(42, 64, 17, 17));
-  Image2 =
-      Placed(new PictureView(Picture::PageMarker, this), "Image2", nullptr, QRect(98, 64, 17, 17));
+  Image1 = Placed(new PictureView(Picture::PageMarker, this), "Image1", tr("Text page shown"),
+                  QRect(42, 64, 17, 17));
+  Image2 = Placed(new PictureView(Picture::PageMarker, this), "Image2", tr("File page shown"),
+                  QRect(98, 64, 17, 17));
   Image2->hide();
 
-  AlgorithmL = new ShadowLabel(QStringLiteral("Algorithm"), Qt::black, look::kLabelShadow, this);
+  AlgorithmL = new ShadowLabel(tr("Algorithm"), Qt::black, look::kLabelShadow, this);
   AlgorithmL->setObjectName(QStringLiteral("AlgorithmL"));
   AlgorithmL->Place(QRect(184, 32, 55, 16));
 
-  AlgorithmBox = Placed(new QComboBox(this), "AlgorithmBox", "Algorithm", QRect(184, 48, 97, 24));
+  AlgorithmBox =
+      Placed(new QComboBox(this), "AlgorithmBox", tr("Algorithm"), QRect(184, 48, 97, 24));
   AlgorithmBox->setEditable(true);
   AlgorithmBox->setInsertPolicy(QComboBox::NoInsert);
   // What the field shows is what was typed: no completion pretends that an item was chosen.
@@ -134,28 +145,58 @@ void TMainFrm::BuildFrame() {
   connect(AlgorithmBox->lineEdit(), &QLineEdit::textEdited, this,
           [select] { select(AlgorithmList::kNone); });
 
-  PasswordL = new ShadowLabel(QStringLiteral("Password"), Qt::black, look::kLabelShadow, this);
+  PasswordL = new ShadowLabel(tr("Password"), Qt::black, look::kLabelShadow, this);
   PasswordL->setObjectName(QStringLiteral("PasswordL"));
   PasswordL->Place(QRect(296, 32, 57, 16));
 
   PasswordBox = Placed(new PassphraseBox(static_cast<int>(kMaxPassphraseChars), this),
-                       "PasswordBox", "Passphrase", QRect(296, 48, 185, 22));
+                       "PasswordBox", tr("Passphrase"), QRect(296, 48, 185, 22));
   QPalette passColors = PasswordBox->palette();
   passColors.setColor(QPalette::Text, look::kNavy);
   PasswordBox->setPalette(passColors);
   UseFocusGround(PasswordBox, look::kFocusGround, look::kGround);
+  // Screen readers announce each box with the caption above it.
+  AlgorithmL->setBuddy(AlgorithmBox);
+  PasswordL->setBuddy(PasswordBox);
+  // In the gap between the box and the pages, so no control moves.
+  PasswordStrength = Placed(new StrengthBar(this), "PasswordStrength", tr("Passphrase strength"),
+                            QRect(296, 72, 185, 3));
+  connect(PasswordBox, &QLineEdit::textChanged, PasswordStrength, &StrengthBar::ShowStrengthOf);
+  PasswordBox->OfferGenerator(Guarded(&TMainFrm::GeneratePassphraseClick));
 
-  FlatPanel2 = Placed(new FlatPanel(look::kGround, look::kDarkEdge, this), "FlatPanel2", nullptr,
-                      QRect(0, 80, 505, 300));
-  FlatPanel3 = Placed(new FlatPanel(look::kGround, look::kDarkEdge, this), "FlatPanel3", nullptr,
-                      QRect(0, 80, 505, 305));
+  FlatPanel2 = Placed(new FlatPanel(look::kGround, look::kDarkEdge, this), "FlatPanel2",
+                      tr("Text page"), QRect(0, 80, 505, 300));
+  FlatPanel3 = Placed(new FlatPanel(look::kGround, look::kDarkEdge, this), "FlatPanel3",
+                      tr("File page"), QRect(0, 80, 505, 305));
   FlatPanel3->hide();
 }
 
+// One ring for both pages: the text page's controls, the two shared boxes, the text page's
+// picture buttons, the page and window buttons, then the file page's controls. Tab skips the
+// hidden page, so each page gets its controls and the shared boxes in the layout's order,
+// followed by the picture buttons it shows.
 void TMainFrm::SetTabOrder() {
-  const std::vector<QWidget*> order = {StringsM1,    StringsM2,   EncryptStrBtn, DecryptStrBtn,
-                                       AlgorithmBox, PasswordBox, fil,           dir,
-                                       InFileBox,    OutFileBox,  EncryptBtn,    DecryptBtn};
+  const std::vector<QWidget*> order = {StringsM1,
+                                       StringsM2,
+                                       EncryptStrBtn,
+                                       DecryptStrBtn,
+                                       AlgorithmBox,
+                                       PasswordBox,
+                                       FlatSpeedButton3,
+                                       FlatSpeedButton1,
+                                       FlatSpeedButton2,
+                                       FlatSpeedButton4,
+                                       abcShapeButton4,
+                                       abcShapeButton5,
+                                       abcShapeButton3,
+                                       abcShapeButton2,
+                                       abcShapeButton1,
+                                       fil,
+                                       dir,
+                                       InFileBox,
+                                       OutFileBox,
+                                       EncryptBtn,
+                                       DecryptBtn};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -191,13 +232,27 @@ void TMainFrm::abcShapeButton5Click() {
 
 void TMainFrm::ShowPage(bool filePage) {
   QWidget* leaving = filePage ? FlatPanel2 : FlatPanel3;
-  const bool focusLeaves = leaving->isVisible() && leaving->isAncestorOf(focusWidget());
+  const bool focusLeaves = !leaving->isHidden() && leaving->isAncestorOf(focusWidget());
   Image1->setVisible(!filePage);
   Image2->setVisible(filePage);
   FlatPanel2->setVisible(!filePage);
   FlatPanel3->setVisible(filePage);
   // The focus follows to the page's first control rather than drifting to the shared boxes.
   if (focusLeaves) (filePage ? static_cast<QWidget*>(fil) : StringsM1)->setFocus();
+}
+
+void TMainFrm::OpenFile(const QString& path) {
+  RunGuarded(presenter_, [this, &path] {
+    if (!QFileInfo::exists(path)) throw InOutError::FromSystemError(ENOENT);
+    ShowFileAt(path);
+  });
+}
+
+void TMainFrm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Without a window manager nobody else hands the new window the keyboard; with one, this
+  // asks for what it would grant anyway.
+  if (!event->spontaneous()) activateWindow();
 }
 
 void TMainFrm::paintEvent(QPaintEvent*) {

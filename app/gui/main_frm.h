@@ -34,6 +34,7 @@ class PassphraseBox;
 class PictureButton;
 class PictureView;
 class ShadowLabel;
+class StrengthBar;
 class TForm1;
 class TitleStrip;
 
@@ -51,11 +52,16 @@ class TMainFrm : public QWidget {
   // The About window that the About button shows; it is created after this window.
   void SetAboutWindow(TForm1* form);
 
+  // Shows the file page with the file selected and its output name proposed, as when the
+  // file is dropped on the window. A missing file is reported and changes nothing.
+  void OpenFile(const QString& path);
+
   const AlgorithmList& Algorithms() const { return algorithms_; }
   CommandRunner& Runner() { return runner_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -85,6 +91,7 @@ class TMainFrm : public QWidget {
   void abcShapeButton4Click();
   void abcShapeButton5Click();
   void ShowPage(bool filePage);
+  void GeneratePassphraseClick();
 
   void EncryptStrBtn1Click();
   void DecryptStrBtn1Click();
@@ -94,6 +101,7 @@ class TMainFrm : public QWidget {
   void FlatSpeedButton3Click();
   void FlatSpeedButton4Click();
   void StringsM1Change();
+  static QString LinesCaption(int count);
   QFileDialog& OpenDialog();
   QFileDialog& SaveDialog();
 
@@ -126,6 +134,7 @@ class TMainFrm : public QWidget {
   QComboBox* AlgorithmBox = nullptr;
   ShadowLabel* PasswordL = nullptr;
   PassphraseBox* PasswordBox = nullptr;
+  StrengthBar* PasswordStrength = nullptr;
   FlatPanel* FlatPanel2 = nullptr;
   FlatPanel* FlatPanel3 = nullptr;
 

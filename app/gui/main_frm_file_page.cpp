@@ -8,6 +8,7 @@
 
 #include "app/commands/errors.h"
 #include "app/gui/browser_look.h"
+#include "app/gui/command_texts.h"
 #include "app/gui/file_list.h"
 #include "app/gui/flat_button.h"
 #include "app/gui/folder_tree.h"
@@ -26,7 +27,7 @@ namespace {
 // Appended to the input's whole name, extension included, to propose the output's name.
 const QString kOutSuffix = QStringLiteral("~nrv");
 
-QLineEdit* MakeNameBox(QWidget* page, const char* name, const char* role, const QRect& place) {
+QLineEdit* MakeNameBox(QWidget* page, const char* name, const QString& role, const QRect& place) {
   QLineEdit* box = Placed(new QLineEdit(page), name, role, place);
   SetGround(box, look::kGround);
   return box;
@@ -47,17 +48,19 @@ std::string FileNameBytes(const QString& name) {
 
 void TMainFrm::BuildFilePage() {
   QWidget* page = FlatPanel3;
-  dir = Placed(new FolderTree(page), "dir", "Folders", QRect(16, 8, 201, 161));
-  fil = Placed(new FileList(page), "fil", "Files", QRect(16, 176, 201, 113));
-  abcLine1 =
-      Placed(new DashedLine(look::kSilver, page), "abcLine1", nullptr, QRect(216, 8, 17, 281));
-  RxLabel1 = MakeCaption(page, "RxLabel1", QStringLiteral("In File"), QRect(232, 8, 37, 16));
-  InFileBox = MakeNameBox(page, "InFileBox", "Input file", QRect(232, 24, 257, 22));
-  RxLabel2 = MakeCaption(page, "RxLabel2", QStringLiteral("Out File"), QRect(232, 56, 48, 16));
-  OutFileBox = MakeNameBox(page, "OutFileBox", "Output file", QRect(232, 72, 257, 22));
-  EncryptBtn = Placed(new FlatButton(QStringLiteral("Encrypt"), page), "EncryptBtn", "Encrypt file",
+  dir = Placed(new FolderTree(page), "dir", tr("Folders"), QRect(16, 8, 201, 161));
+  fil = Placed(new FileList(page), "fil", tr("Files"), QRect(16, 176, 201, 113));
+  abcLine1 = Placed(new DashedLine(look::kSilver, page), "abcLine1", tr("Separator"),
+                    QRect(216, 8, 17, 281));
+  RxLabel1 = MakeCaption(page, "RxLabel1", tr("In File"), QRect(232, 8, 37, 16));
+  InFileBox = MakeNameBox(page, "InFileBox", tr("Input file"), QRect(232, 24, 257, 22));
+  RxLabel2 = MakeCaption(page, "RxLabel2", tr("Out File"), QRect(232, 56, 48, 16));
+  OutFileBox = MakeNameBox(page, "OutFileBox", tr("Output file"), QRect(232, 72, 257, 22));
+  RxLabel1->setBuddy(InFileBox);
+  RxLabel2->setBuddy(OutFileBox);
+  EncryptBtn = Placed(new FlatButton(tr("Encrypt"), page), "EncryptBtn", tr("Encrypt file"),
                       QRect(240, 168, 97, 25));
-  DecryptBtn = Placed(new FlatButton(QStringLiteral("Decrypt"), page), "DecryptBtn", "Decrypt file",
+  DecryptBtn = Placed(new FlatButton(tr("Decrypt"), page), "DecryptBtn", tr("Decrypt file"),
                       QRect(392, 168, 97, 25));
 
   dir->SetChangeHandler(Guarded(&TMainFrm::dirChange));
@@ -76,11 +79,11 @@ void TMainFrm::filChange() {
 }
 
 void TMainFrm::EncryptBtn1Click() {
-  RunFileCommand(&EncryptFileCommand, QStringLiteral("Encrypting the file..."));
+  RunFileCommand(&EncryptFileCommand, tr("Encrypting the file..."));
 }
 
 void TMainFrm::DecryptBtn1Click() {
-  RunFileCommand(&DecryptFileCommand, QStringLiteral("Decrypting the file..."));
+  RunFileCommand(&DecryptFileCommand, tr("Decrypting the file..."));
 }
 
 void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel) {
@@ -101,11 +104,11 @@ void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel)
         },
         progressLabel);
   } catch (const OperationCancelled& cancelled) {
-    presenter_.ShowInformation(QString::fromUtf8(cancelled.what()));
+    presenter_.ShowInformation(TranslatedCommandText(QString::fromUtf8(cancelled.what())));
     return;
   }
 
-  presenter_.ShowInformation(QString::fromStdString(outcome.message));
+  presenter_.ShowInformation(TranslatedCommandText(QString::fromStdString(outcome.message)));
   if (outcome.focus == FocusTarget::InFileBox) InFileBox->setFocus();
   if (outcome.focus == FocusTarget::OutFileBox) OutFileBox->setFocus();
   if (outcome.selectOutText) OutFileBox->selectAll();

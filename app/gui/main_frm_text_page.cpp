@@ -20,7 +20,7 @@ namespace norvane {
 
 namespace {
 
-LinesBox* MakeLinesBox(QWidget* page, const char* name, const char* role, const QRect& place) {
+LinesBox* MakeLinesBox(QWidget* page, const char* name, const QString& role, const QRect& place) {
   LinesBox* box = Placed(new LinesBox(page), name, role, place);
   UseFocusGround(box, look::kFocusGround, look::kGround);
   return box;
@@ -47,27 +47,31 @@ QString ChosenFile(QFileDialog& dialog) {
 
 void TMainFrm::BuildTextPage() {
   QWidget* page = FlatPanel2;
-  StringsM1 = MakeLinesBox(page, "StringsM1", "Input lines", QRect(24, 8, 449, 113));
+  StringsM1 = MakeLinesBox(page, "StringsM1", tr("Input lines"), QRect(24, 8, 449, 113));
   FlatSpeedButton3 = PlacedButton(new PictureButton(Picture::LoadText, page), "FlatSpeedButton3",
-                                  "Load a text file", QRect(24, 120, 25, 25));
-  EncryptStrBtn = Placed(new FlatButton(QStringLiteral("Encrypt"), page), "EncryptStrBtn",
-                         "Encrypt lines", QRect(64, 130, 89, 25));
-  DecryptStrBtn = Placed(new FlatButton(QStringLiteral("Decrypt"), page), "DecryptStrBtn",
-                         "Decrypt lines", QRect(160, 130, 89, 25));
+                                  tr("Load a text file"), QRect(24, 120, 25, 25));
+  EncryptStrBtn = Placed(new FlatButton(tr("Encrypt"), page), "EncryptStrBtn", tr("Encrypt lines"),
+                         QRect(64, 130, 89, 25));
+  DecryptStrBtn = Placed(new FlatButton(tr("Decrypt"), page), "DecryptStrBtn", tr("Decrypt lines"),
+                         QRect(160, 130, 89, 25));
   FlatSpeedButton1 = PlacedButton(new PictureButton(Picture::CopyDown, page), "FlatSpeedButton1",
-                                  "Copy the upper lines down", QRect(368, 120, 25, 25));
+                                  tr("Copy the upper lines down"), QRect(368, 120, 25, 25));
   FlatSpeedButton2 = PlacedButton(new PictureButton(Picture::CopyUp, page), "FlatSpeedButton2",
-                                  "Copy the lower lines up", QRect(400, 144, 25, 25));
+                                  tr("Copy the lower lines up"), QRect(400, 144, 25, 25));
   FlatSpeedButton4 = PlacedButton(new PictureButton(Picture::SaveText, page), "FlatSpeedButton4",
-                                  "Save the lower lines", QRect(448, 144, 25, 25));
+                                  tr("Save the lower lines"), QRect(448, 144, 25, 25));
+  GiveShortcuts(FlatSpeedButton3, {QKeySequence(Qt::CTRL | Qt::Key_O)});
+  GiveShortcuts(FlatSpeedButton1, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)});
+  GiveShortcuts(FlatSpeedButton2, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)});
+  GiveShortcuts(FlatSpeedButton4, {QKeySequence(Qt::CTRL | Qt::Key_S)});
 
-  LinesL = new ShadowLabel(QStringLiteral("Lines: 0"), Qt::black, look::kWhite, page);
+  LinesL = new ShadowLabel(LinesCaption(0), Qt::black, look::kWhite, page);
   LinesL->setObjectName(QStringLiteral("LinesL"));
   LinesL->setFont(look::WindowFont(11));
   LinesL->SetTurned(true);
   LinesL->Place(QRect(479, 76, 16, 40));
 
-  StringsM2 = MakeLinesBox(page, "StringsM2", "Output lines", QRect(24, 168, 449, 113));
+  StringsM2 = MakeLinesBox(page, "StringsM2", tr("Output lines"), QRect(24, 168, 449, 113));
   for (QWidget* button : {FlatSpeedButton3, FlatSpeedButton1, FlatSpeedButton2, FlatSpeedButton4}) {
     button->raise();
   }
@@ -125,22 +129,24 @@ void TMainFrm::FlatSpeedButton4Click() {
   SaveTextFile(QFile::encodeName(fileName).toStdString(), LinesOfBox(*StringsM2));
 }
 
+QString TMainFrm::LinesCaption(int count) {
+  return tr("Lines: %1").arg(count);
+}
+
 void TMainFrm::StringsM1Change() {
-  LinesL->SetCaption(QStringLiteral("Lines: %1").arg(LineCount(*StringsM1)));
+  LinesL->SetCaption(LinesCaption(LineCount(*StringsM1)));
 }
 
 QFileDialog& TMainFrm::OpenDialog() {
   if (OpenDialog1 == nullptr) {
-    OpenDialog1 =
-        MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, QStringLiteral("Open"));
+    OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, tr("Open"));
   }
   return *OpenDialog1;
 }
 
 QFileDialog& TMainFrm::SaveDialog() {
   if (SaveDialog1 == nullptr) {
-    SaveDialog1 =
-        MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, QStringLiteral("Save As"));
+    SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, tr("Save As"));
   }
   return *SaveDialog1;
 }

@@ -27,7 +27,8 @@ std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text) {
 }
 
 std::unique_ptr<QMessageBox> MakeInformationBox(const QString& text) {
-  return MakeBox(QMessageBox::Information, QStringLiteral("Information"), text);
+  return MakeBox(QMessageBox::Information,
+                 QCoreApplication::translate("norvane::MessagePresenter", "Information"), text);
 }
 
 void ShowCentredOnScreen(QMessageBox& box) {

@@ -1,6 +1,10 @@
 #include "app/gui/picture_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+
+#include "app/gui/focus_look.h"
+#include "app/gui/look.h"
 
 namespace norvane {
 
@@ -15,7 +19,7 @@ QPixmap& PictureFor(QPixmap& cache, Picture picture, PictureState state, QSize s
 
 PictureButton::PictureButton(Picture picture, QWidget* parent)
     : QAbstractButton(parent), picture_(picture) {
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
 }
 
@@ -37,6 +41,15 @@ void PictureButton::paintEvent(QPaintEvent*) {
                                area.size(), devicePixelRatioF());
   QPainter painter(this);
   painter.drawPixmap(area.topLeft(), pixmap);
+  if (hasFocus()) PaintFocusRing(painter, area, look::kDarkEdge);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 PictureView::PictureView(Picture picture, QWidget* parent) : QWidget(parent), picture_(picture) {

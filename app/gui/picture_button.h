@@ -10,8 +10,9 @@
 namespace norvane {
 
 // A button that is only a picture, with its own look under the mouse and while pressed. It
-// takes no keyboard focus. When its parent cuts part of it off, the picture is drawn into
-// the part that shows.
+// takes the keyboard focus with Tab (never with a click, which leaves the focus where the
+// user was typing), shows a ring while focused, and presses with Space or Enter. When its
+// parent cuts part of it off, the picture is drawn into the part that shows.
 class PictureButton : public QAbstractButton {
  public:
   PictureButton(Picture picture, QWidget* parent);
@@ -19,6 +20,7 @@ class PictureButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QRect ShownArea() const;

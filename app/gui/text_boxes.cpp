@@ -1,36 +1,16 @@
 #include "app/gui/text_boxes.h"
 
-#include <QEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QToolTip>
+#include <memory>
+#include <utility>
+
+#include "app/gui/focus_look.h"
 
 namespace norvane {
-
-namespace {
-
-class FocusGround : public QObject {
- public:
-  FocusGround(QWidget* box, const QColor& focused, const QColor& unfocused)
-      : QObject(box), focused_(focused), unfocused_(unfocused) {
-    SetGround(box, unfocused);
-    box->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-      SetGround(static_cast<QWidget*>(watched),
-                event->type() == QEvent::FocusIn ? focused_ : unfocused_);
-    }
-    return false;
-  }
-
- private:
-  QColor focused_;
-  QColor unfocused_;
-};
-
-}  // namespace
 
 void SetGround(QWidget* box, const QColor& ground) {
   QPalette colors = box->palette();
@@ -39,7 +19,7 @@ void SetGround(QWidget* box, const QColor& ground) {
 }
 
 void UseFocusGround(QWidget* box, const QColor& focused, const QColor& unfocused) {
-  new FocusGround(box, focused, unfocused);
+  UseFocusColour(box, QPalette::Base, focused, unfocused);
 }
 
 LinesBox::LinesBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -68,7 +48,9 @@ PassphraseBox::PassphraseBox(int maxLength, QWidget* parent) : QLineEdit(parent)
 }
 
 QString PassphraseBox::LimitText(int maxLength) {
-  return QStringLiteral("A passphrase holds at most %1 characters").arg(maxLength);
+  return QCoreApplication::translate("norvane::PassphraseBox",
+                                     "A passphrase holds at most %1 characters")
+      .arg(maxLength);
 }
 
 void PassphraseBox::keyPressEvent(QKeyEvent* event) {
@@ -76,6 +58,26 @@ void PassphraseBox::keyPressEvent(QKeyEvent* event) {
                        (!event->text().isEmpty() && event->text().front().isPrint());
   QLineEdit::keyPressEvent(event);
   if (inserts) TellLimitIfReached();
+}
+
+void PassphraseBox::OfferGenerator(std::function<void()> generate) {
+  generate_ = std::move(generate);
+}
+
+QString PassphraseBox::GenerateText() {
+  return QCoreApplication::translate("norvane::PassphraseBox", "Generate passphrase");
+}
+
+void PassphraseBox::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  menu->setObjectName(QStringLiteral("PassphraseMenu"));
+  if (generate_) {
+    menu->addSeparator();
+    QAction* generate = menu->addAction(GenerateText());
+    generate->setObjectName(QStringLiteral("GeneratePassphrase"));
+    connect(generate, &QAction::triggered, this, generate_);
+  }
+  menu->exec(event->globalPos());
 }
 
 void PassphraseBox::TellLimitIfReached() {

@@ -65,6 +65,19 @@ TEST(Arguments, WellFormedCommandLines) {
   EXPECT_EQ(r.arguments.out, "-");
   EXPECT_EQ(r.arguments.inputs, std::vector<std::string>{"-"});
 
+  r = Parse({"estimate", "--format", "age", "--work-factor=10", "--passphrase-fd", "0"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.arguments.command, Command::Estimate);
+  EXPECT_EQ(r.arguments.format, FileFormat::Age);
+  EXPECT_EQ(r.arguments.workFactor, 10);
+  r = Parse({"estimate"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.arguments.format, FileFormat::Container);
+  EXPECT_EQ(r.arguments.workFactor, std::nullopt);
+  EXPECT_EQ(Parse({"generate-passphrase"}).arguments.length, 20u);
+  EXPECT_EQ(Parse({"generate-passphrase", "--length", "8"}).arguments.length, 8u);
+  EXPECT_EQ(Parse({"generate-passphrase", "--length=32"}).arguments.length, 32u);
+
   r = Parse({"decrypt-file", "--help"});  // help needs no IN
   ASSERT_TRUE(r.Ok());
   EXPECT_TRUE(r.arguments.help);
@@ -105,6 +118,25 @@ TEST(Arguments, MalformedCommandLinesAreRefused) {
       {{"decrypt-text", "-f"}, "option '--force' does not apply to 'decrypt-text'"},
       {{"ciphers", "-c", "Gost"}, "option '--cipher' does not apply to 'ciphers'"},
       {{"ciphers", "x"}, "unexpected argument 'x'"},
+      {{"estimate", "pw"}, "unexpected argument 'pw'"},
+      {{"generate-passphrase", "20"}, "unexpected argument '20'"},
+      {{"estimate", "--format", "AGE"}, "option '--format' needs 'container' or 'age', not 'AGE'"},
+      {{"estimate", "--work-factor", "10"}, "option '--work-factor' goes with '--format age'"},
+      {{"estimate", "--format=container", "--work-factor", "10"},
+       "option '--work-factor' goes with '--format age'"},
+      {{"estimate", "--format=age", "--work-factor", "0"},
+       "option '--work-factor' needs a number from 1 to 40, not '0'"},
+      {{"estimate", "--format=age", "--work-factor", "41"},
+       "option '--work-factor' needs a number from 1 to 40, not '41'"},
+      {{"generate-passphrase", "--length", "7"},
+       "option '--length' needs a number from 8 to 32, not '7'"},
+      {{"generate-passphrase", "--length", "33"},
+       "option '--length' needs a number from 8 to 32, not '33'"},
+      {{"generate-passphrase", "--length", "-20"},
+       "option '--length' needs a number from 8 to 32, not '-20'"},
+      {{"estimate", "--length", "20"}, "option '--length' does not apply to 'estimate'"},
+      {{"generate-passphrase", "--passphrase-fd", "0"},
+       "option '--passphrase-fd' does not apply to 'generate-passphrase'"},
       // A second value for a single-valued option; flags may repeat.
       {{"encrypt-file", "-o", "x", "-o", "y", "a"}, "option '--out' is given more than once"},
       {{"encrypt-file", "-cGost", "--cipher=IDEA", "a"},

@@ -13,6 +13,20 @@
 namespace norvane::cli {
 namespace {
 
+// A value each option takes, so that only whether it applies is in question.
+std::string ValidValue(Option option) {
+  switch (option) {
+    case Option::Cipher:
+      return "Gost";
+    case Option::Format:
+      return "age";
+    case Option::Length:
+      return "20";
+    default:
+      return "3";
+  }
+}
+
 bool Mentions(const std::string& text, const OptionRow& option) {
   return text.find(std::string("--") + option.longName + " ") != std::string::npos ||
          text.find(std::string("--") + option.longName + "\n") != std::string::npos;
@@ -28,8 +42,7 @@ TEST(Help, EachCommandShowsTheOptionsItAcceptsAndNoOther) {
           << option.longName;
       // What help shows, the parser takes, and the other way round.
       std::vector<std::string> args = {command.name, std::string("--") + option.longName};
-      if (option.valueName != nullptr)
-        args.push_back(option.option == Option::Cipher ? "Gost" : "3");
+      if (option.valueName != nullptr) args.push_back(ValidValue(option.option));
       if (command.command == Command::EncryptFile || command.command == Command::DecryptFile) {
         args.push_back("in");
       }
@@ -42,8 +55,9 @@ TEST(Help, EachCommandShowsTheOptionsItAcceptsAndNoOther) {
                                             command.command == Command::DecryptFile ||
                                             command.command == Command::Migrate);
     EXPECT_NE(help.find("\n  0    success\n"), std::string::npos);
-    EXPECT_EQ(help.find("\n  130  interrupted") != std::string::npos,
-              command.command != Command::Ciphers);
+    EXPECT_EQ(
+        help.find("\n  130  interrupted") != std::string::npos,
+        command.command != Command::Ciphers && command.command != Command::GeneratePassphrase);
   }
 }
 

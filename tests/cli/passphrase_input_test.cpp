@@ -91,5 +91,23 @@ TEST(PassphraseLine, TextAfterACrOnlyPassphraseLineIsEncrypted) {
   EXPECT_EQ(crOnly.out, lfOnly.out);
 }
 
+// A terminal delivers the line as it is typed; the passphrase is all of it, up to the break.
+TEST(PassphraseLine, APassphraseTypedAtTheTerminalIsReadWhole) {
+  TempFolder folder;
+  const std::string passphrase = "p\xC3\xA4ss \xE2\x82\xAC";  // "päss €"
+  test::WriteFile(folder / "pw", passphrase + "\n");
+  test::WriteFile(folder / "lines", "hello\n");
+  test::CliRun typed{{"encrypt-text", "lines"}, folder.Path(), "", std::nullopt};
+  typed.typedAtPrompts = {passphrase, passphrase};
+  const test::CliResult atTerminal = test::RunCli(typed);
+  const test::CliResult fromFile = test::RunCli(
+      {{"encrypt-text", "--passphrase-file", "pw", "lines"}, folder.Path(), "", std::nullopt});
+  EXPECT_EQ(atTerminal.status, 0) << atTerminal.err;
+  EXPECT_NE(atTerminal.terminal.find("Repeat passphrase: "), std::string::npos)
+      << atTerminal.terminal;
+  EXPECT_EQ(atTerminal.out, fromFile.out);
+  EXPECT_FALSE(fromFile.out.empty());
+}
+
 }  // namespace
 }  // namespace norvane::cli

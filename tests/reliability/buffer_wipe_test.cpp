@@ -18,19 +18,17 @@ TEST_P(BufferWipe, ChunkBuffersAreOverwrittenBeforeTheyAreReleased) {
   WriteFile(folder_ / "plain", RandomBytes(300000, 9));
   FileCommandOptions options;
   options.baseFolder = folder_.Path();
-  // Chunks through the reading and writing threads, even for this small file.
+  // Encryption works in one buffer on the stack (ScrubbedBuffer below); decryption's chunks go
+  // through the reading and writing threads, even for this small file.
+  ASSERT_EQ(EncryptFileCommand("plain", "sealed", "pass", algorithms_, options).result,
+            FileCommandResult::Encrypted);
   options.parallel = {.from = 0, .threads = 2, .rangeBytes = 4096};
-  for (const bool encrypt : {true, false}) {
-    SCOPED_TRACE(encrypt ? "encrypt" : "decrypt");
-    ReleasedMemoryRecorder::Start(16384);
-    const auto outcome = encrypt
-                             ? EncryptFileCommand("plain", "sealed", "pass", algorithms_, options)
-                             : DecryptFileCommand("sealed", "back", "pass", algorithms_, options);
-    const auto blocks = ReleasedMemoryRecorder::Stop();
-    ASSERT_NE(outcome.result, FileCommandResult::IncorrectPassphrase);
-    ASSERT_FALSE(blocks.empty()) << "no chunk buffer was released";
-    for (const auto& block : blocks) EXPECT_TRUE(block.wiped) << block.size << " bytes";
-  }
+  ReleasedMemoryRecorder::Start(16384);
+  const auto outcome = DecryptFileCommand("sealed", "back", "pass", algorithms_, options);
+  const auto blocks = ReleasedMemoryRecorder::Stop();
+  ASSERT_EQ(outcome.result, FileCommandResult::Decrypted);
+  ASSERT_FALSE(blocks.empty()) << "no chunk buffer was released";
+  for (const auto& block : blocks) EXPECT_TRUE(block.wiped) << block.size << " bytes";
   EXPECT_TRUE(ReadFile(folder_ / "back") == ReadFile(folder_ / "plain"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/line_splitter.h"
 #include "app/commands/text_files.h"
 #include "crypto/exception.h"
 #include "tests/app/commands/temp_folder.h"

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QScrollBar>
+
+#include "app/gui/application_setup.h"
 #include "app/gui/file_list.h"
 #include "app/gui/folder_tree.h"
 #include "tests/app/gui/window_fixture.h"
@@ -170,6 +173,42 @@ TEST_F(FilePageTest, AFileDroppedOnTheWindowIsSelectedOnTheFilePage) {
   EXPECT_EQ(Text("InFileBox"), folder_.File("b.txt"));
   EXPECT_EQ(Text("OutFileBox"), folder_.File("b.txt~nrv"));
   EXPECT_EQ(Text("StringsM1"), "");
+}
+
+TEST_F(FilePageTest, AFileNamedAtStartIsSelectedOnTheFilePage) {
+  Click("abcShapeButton4");
+  window_->OpenFile(folder_.File("b.txt"));
+  EXPECT_TRUE(Find<QWidget>("FlatPanel3")->isVisible());
+  EXPECT_EQ(Tree()->SelectedFolder(), folder_.Path());
+  EXPECT_EQ(Text("InFileBox"), folder_.File("b.txt"));
+  EXPECT_EQ(Text("OutFileBox"), folder_.File("b.txt~nrv"));
+  EXPECT_TRUE(presenter_.errors.empty());
+
+  window_->OpenFile(folder_.File("missing.txt"));
+  EXPECT_EQ(presenter_.errors, std::vector<QString>({"File not found."}));
+  EXPECT_EQ(Text("InFileBox"), folder_.File("b.txt"));
+}
+
+TEST(FileToOpen, IsTheFirstArgumentMadeAbsolute) {
+  EXPECT_EQ(FileToOpen({"norvane"}), std::nullopt);
+  EXPECT_EQ(FileToOpen({"norvane", ""}), std::nullopt);
+  EXPECT_EQ(FileToOpen({"norvane", "/data/report.doc", "/other"}), "/data/report.doc");
+  EXPECT_EQ(FileToOpen({"norvane", "report.doc"}), QDir::current().absoluteFilePath("report.doc"));
+}
+
+TEST_F(FilePageTest, ALongFolderNameScrollsAndShowsInFullAsATooltip) {
+  const QString longName(150, u'n');
+  ASSERT_TRUE(QDir(folder_.Path()).mkdir(longName));
+  ASSERT_TRUE(Tree()->RevealFolder(folder_.File(longName)));
+  QTreeWidgetItem* node = Tree()->currentItem();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), longName);
+  EXPECT_EQ(node->toolTip(0), QDir::toNativeSeparators(folder_.File(longName)));
+  EXPECT_GT(Tree()->horizontalScrollBar()->maximum(), 0);
+  // Scrolled to its end, the whole name shows.
+  Tree()->horizontalScrollBar()->setValue(Tree()->horizontalScrollBar()->maximum());
+  const QRect shown = Tree()->visualItemRect(node);
+  EXPECT_LE(shown.right(), Tree()->viewport()->width());
 }
 
 }  // namespace

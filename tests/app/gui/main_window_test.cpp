@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
+#include <set>
 
 #include "app/gui/labels.h"
 #include "app/gui/text_boxes.h"
@@ -39,6 +41,20 @@ TEST_F(MainWindowTest, StartsFramelessAtItsSizeWithTheTextPageAndFocusInTheUpper
   }
   EXPECT_TRUE(outline.contains(QPoint(250, 190)));
   EXPECT_TRUE(outline.contains(QPoint(250, 0)));
+}
+
+// Without a window manager nobody activates a new window: it has to ask for the keyboard
+// itself, or typing goes nowhere.
+TEST(MainWindowStart, TakesTheKeyboardWhenShownWithTheFocusInTheUpperBox) {
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }));
+  RecordingPresenter presenter;
+  TMainFrm window(presenter);
+  window.show();
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }));
+  EXPECT_EQ(QApplication::focusWidget(), window.findChild<QWidget*>("StringsM1"));
 }
 
 TEST_F(MainWindowTest, AlgorithmBoxListsEveryBuiltCipherInTheFixedOrderWithTheFirstSelected) {
@@ -133,31 +149,55 @@ TEST_F(MainWindowTest, BoxesChangeTheirGroundWithTheFocus) {
   }
 }
 
-std::vector<QString> TabChain(QWidget* start, int steps) {
+std::vector<QString> TabChain(QWidget* start, std::size_t steps, Qt::Key key = Qt::Key_Tab) {
   std::vector<QString> chain;
   start->setFocus();
-  for (int i = 0; i < steps; ++i) {
+  for (std::size_t i = 0; i < steps; ++i) {
     chain.push_back(QApplication::focusWidget()->objectName());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), key);
   }
   chain.push_back(QApplication::focusWidget()->objectName());
   return chain;
 }
 
-TEST_F(MainWindowTest, TabOrderRunsThroughTheVisiblePageThenTheSharedBoxes) {
-  const std::vector<QString> textPage = {"StringsM1",     "StringsM2",    "EncryptStrBtn",
-                                         "DecryptStrBtn", "AlgorithmBox", "PasswordBox",
-                                         "StringsM1"};
-  EXPECT_EQ(TabChain(Find<QWidget>("StringsM1"), 6), textPage);
+// Every shown control that Tab may reach, by name.
+std::set<QString> TabStops(QWidget* window) {
+  std::set<QString> stops;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) &&
+        control->focusProxy() == nullptr) {
+      stops.insert(control->objectName());
+    }
+  }
+  return stops;
+}
+
+// The layout's own order first, then the picture buttons: the page's, the page buttons and
+// the window buttons; Shift+Tab walks the same ring backwards.
+TEST_F(MainWindowTest, TabOrderRunsThroughTheVisiblePageTheSharedBoxesThenThePictureButtons) {
+  const std::vector<QString> pictures = {"abcShapeButton4", "abcShapeButton5", "abcShapeButton3",
+                                         "abcShapeButton2", "abcShapeButton1"};
+  std::vector<QString> textPage = {"StringsM1",        "StringsM2",        "EncryptStrBtn",
+                                   "DecryptStrBtn",    "AlgorithmBox",     "PasswordBox",
+                                   "FlatSpeedButton3", "FlatSpeedButton1", "FlatSpeedButton2",
+                                   "FlatSpeedButton4"};
+  textPage.insert(textPage.end(), pictures.begin(), pictures.end());
+  textPage.push_back("StringsM1");
+  EXPECT_EQ(TabChain(Find<QWidget>("StringsM1"), textPage.size() - 1), textPage);
+  EXPECT_EQ(std::set<QString>(textPage.begin(), textPage.end()), TabStops(window_.get()));
+  const std::vector<QString> backwards(textPage.rbegin(), textPage.rend());
+  EXPECT_EQ(TabChain(Find<QWidget>("StringsM1"), textPage.size() - 1, Qt::Key_Backtab), backwards);
 
   // The focus follows the page switch to the new page's first control.
   Find<QWidget>("StringsM2")->setFocus();
   ShowFilePage();
   EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("fil"));
-  const std::vector<QString> filePage = {"fil",          "dir",         "InFileBox",
-                                         "OutFileBox",   "EncryptBtn",  "DecryptBtn",
-                                         "AlgorithmBox", "PasswordBox", "fil"};
-  EXPECT_EQ(TabChain(Find<QWidget>("fil"), 8), filePage);
+  std::vector<QString> filePage = {"fil",        "dir",        "InFileBox",    "OutFileBox",
+                                   "EncryptBtn", "DecryptBtn", "AlgorithmBox", "PasswordBox"};
+  filePage.insert(filePage.end(), pictures.begin(), pictures.end());
+  filePage.push_back("fil");
+  EXPECT_EQ(TabChain(Find<QWidget>("fil"), filePage.size() - 1), filePage);
+  EXPECT_EQ(std::set<QString>(filePage.begin(), filePage.end()), TabStops(window_.get()));
 }
 
 TEST_F(MainWindowTest, NoButtonReactsToEnter) {
@@ -181,43 +221,110 @@ TEST_F(MainWindowTest, NoButtonReactsToEnter) {
   EXPECT_TRUE(presenter_.information.empty());
 }
 
-TEST_F(MainWindowTest, EveryControlHasTheAccessibleNameOfItsRole) {
-  const std::vector<std::pair<const char*, const char*>> roles = {
-      {"abcShapeButton1", "Close"},
-      {"abcShapeButton2", "Minimise"},
-      {"abcShapeButton3", "About"},
-      {"abcShapeButton4", "Text page"},
-      {"abcShapeButton5", "File page"},
-      {"AlgorithmBox", "Algorithm"},
-      {"PasswordBox", "Passphrase"},
-      {"StringsM1", "Input lines"},
-      {"StringsM2", "Output lines"},
-      {"EncryptStrBtn", "Encrypt lines"},
-      {"DecryptStrBtn", "Decrypt lines"},
-      {"FlatSpeedButton1", "Copy the upper lines down"},
-      {"FlatSpeedButton2", "Copy the lower lines up"},
-      {"FlatSpeedButton3", "Load a text file"},
-      {"FlatSpeedButton4", "Save the lower lines"},
-      {"dir", "Folders"},
-      {"fil", "Files"},
-      {"InFileBox", "Input file"},
-      {"OutFileBox", "Output file"},
-      {"EncryptBtn", "Encrypt file"},
-      {"DecryptBtn", "Decrypt file"},
+// What a screen reader is told about a control, asked the way it asks: through the
+// accessibility interface.
+struct Described {
+  const char* name;
+  const char* accessibleName;
+  QAccessible::Role role;
+};
+
+void ExpectDescribed(QWidget* widget, const Described& control) {
+  ASSERT_NE(widget, nullptr) << control.name;
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_NE(reader, nullptr) << control.name;
+  EXPECT_EQ(reader->role(), control.role) << control.name;
+  if (control.role == QAccessible::ComboBox) {
+    // On Linux a combo box is named by its text and labelled by its label.
+    EXPECT_EQ(widget->accessibleName(), control.accessibleName);
+    return;
+  }
+  EXPECT_EQ(reader->text(QAccessible::Name), control.accessibleName) << control.name;
+}
+
+TEST_F(MainWindowTest, EveryControlTellsScreenReadersItsNameAndRole) {
+  const std::vector<Described> controls = {
+      {"abcFrame1", "Title bar", QAccessible::TitleBar},
+      {"RxLabel3", "Norvane v1.2", QAccessible::StaticText},
+      {"FlatPanel1", "Window buttons", QAccessible::Client},
+      {"abcShapeButton1", "Close", QAccessible::Button},
+      {"abcShapeButton2", "Minimise", QAccessible::Button},
+      {"abcShapeButton3", "About", QAccessible::Button},
+      {"abcShapeButton4", "Text page", QAccessible::Button},
+      {"abcShapeButton5", "File page", QAccessible::Button},
+      {"Image1", "Text page shown", QAccessible::Graphic},
+      {"Image2", "File page shown", QAccessible::Graphic},
+      {"AlgorithmL", "Algorithm", QAccessible::StaticText},
+      {"AlgorithmBox", "Algorithm", QAccessible::ComboBox},
+      {"PasswordL", "Password", QAccessible::StaticText},
+      {"PasswordBox", "Passphrase", QAccessible::EditableText},
+      {"PasswordStrength", "Passphrase strength", QAccessible::ProgressBar},
+      {"FlatPanel2", "Text page", QAccessible::Pane},
+      {"FlatPanel3", "File page", QAccessible::Pane},
+      {"StringsM1", "Input lines", QAccessible::EditableText},
+      {"StringsM2", "Output lines", QAccessible::EditableText},
+      {"EncryptStrBtn", "Encrypt lines", QAccessible::Button},
+      {"DecryptStrBtn", "Decrypt lines", QAccessible::Button},
+      {"FlatSpeedButton1", "Copy the upper lines down", QAccessible::Button},
+      {"FlatSpeedButton2", "Copy the lower lines up", QAccessible::Button},
+      {"FlatSpeedButton3", "Load a text file", QAccessible::Button},
+      {"FlatSpeedButton4", "Save the lower lines", QAccessible::Button},
+      {"LinesL", "Lines: 0", QAccessible::StaticText},
+      {"dir", "Folders", QAccessible::Tree},
+      {"fil", "Files", QAccessible::List},
+      {"abcLine1", "Separator", QAccessible::Separator},
+      {"RxLabel1", "In File", QAccessible::StaticText},
+      {"InFileBox", "Input file", QAccessible::EditableText},
+      {"RxLabel2", "Out File", QAccessible::StaticText},
+      {"OutFileBox", "Output file", QAccessible::EditableText},
+      {"EncryptBtn", "Encrypt file", QAccessible::Button},
+      {"DecryptBtn", "Decrypt file", QAccessible::Button},
   };
-  for (const auto& [name, role] : roles) {
-    if (auto* control = Find<QWidget>(name)) {
-      EXPECT_EQ(control->accessibleName(), role) << name;
-    }
+  std::set<QString> listed;
+  for (const Described& control : controls) {
+    listed.insert(control.name);
+    ExpectDescribed(window_->findChild<QWidget*>(control.name), control);
   }
-  // Nothing that takes the focus or a click is left out of the table.
-  for (QWidget* control : window_->findChildren<QWidget*>()) {
-    const bool operable =
-        control->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(control) != nullptr;
-    if (operable && !control->objectName().isEmpty()) {
-      EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
-    }
+  // Each box is labelled by the caption above it.
+  for (const auto& [label, box] :
+       std::vector<std::pair<const char*, const char*>>{{"AlgorithmL", "AlgorithmBox"},
+                                                        {"PasswordL", "PasswordBox"},
+                                                        {"RxLabel1", "InFileBox"},
+                                                        {"RxLabel2", "OutFileBox"}}) {
+    const auto relations =
+        QAccessible::queryAccessibleInterface(Find<QWidget>(box))->relations(QAccessible::Label);
+    ASSERT_EQ(relations.size(), 1) << box;
+    EXPECT_EQ(relations.front().first->object(), Find<QWidget>(label)) << box;
   }
+  // Every named control of the window is in the table.
+  for (QWidget* widget : window_->findChildren<QWidget*>()) {
+    const QString name = widget->objectName();
+    if (widget->window() != window_.get()) continue;        // the About window has its own
+    if (name.isEmpty() || name.startsWith(u'q')) continue;  // Qt's own inner parts
+    EXPECT_TRUE(listed.count(name)) << name.toStdString() << " is missing from the table";
+  }
+}
+
+TEST_F(MainWindowTest, AboutWindowTellsScreenReadersItsLinksAndTheirTargets) {
+  const std::vector<Described> controls = {
+      {"Form1", "About Norvane", QAccessible::Dialog},
+      {"CoolLabel1", "Autor:", QAccessible::StaticText},
+      {"VasLiquidLabel1", "Norvane Team", QAccessible::StaticText},
+      {"abcURLLabel1", "Web page", QAccessible::Link},
+      {"abcMouseLabel1", "Write a mail", QAccessible::Link},
+  };
+  for (const Described& control : controls) {
+    ExpectDescribed(control.name == std::string("Form1")
+                        ? form1_.get()
+                        : form1_->findChild<QWidget*>(QString::fromUtf8(control.name)),
+                    control);
+  }
+  QAccessibleInterface* link =
+      QAccessible::queryAccessibleInterface(form1_->findChild<QWidget*>("abcURLLabel1"));
+  EXPECT_EQ(link->text(QAccessible::Value), "https://www.example.org/");
+  ASSERT_NE(link->actionInterface(), nullptr);
+  EXPECT_TRUE(
+      link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
 TEST_F(MainWindowTest, MinimisingAndRestoringKeepsPagesAndTexts) {

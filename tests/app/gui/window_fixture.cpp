@@ -1,5 +1,6 @@
 #include "tests/app/gui/window_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,11 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() {
   form1_.reset();
   window_.reset();
+}
+
+bool WindowTest::Activate() {
+  window_->activateWindow();
+  return QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); });
 }
 
 void WindowTest::Click(const char* buttonName) {

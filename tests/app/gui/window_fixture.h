@@ -42,6 +42,9 @@ class WindowTest : public ::testing::Test {
   QString Text(const char* boxName);
   void SetText(const char* boxName, const QString& text);
   void ShowFilePage() { Click("abcShapeButton5"); }
+  // Makes the main window the active one again, as after a dialog or the About window,
+  // and waits until the widgets know it.
+  bool Activate();
 
   RecordingPresenter presenter_;
   std::unique_ptr<TMainFrm> window_;

@@ -1,0 +1,77 @@
+#include "app/commands/line_splitter.h"
+
+#include <cstring>
+
+#include "app/commands/posix_file.h"
+#include "crypto/secure_fill.h"
+
+namespace norvane {
+
+TextLines SplitLines(std::string_view text) {
+  TextLines lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+LineReader::LineReader(int fd, std::size_t bufferBytes)
+    : fd_(fd),
+      capacity_(bufferBytes),
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferBytes)) {}
+
+LineReader::~LineReader() {
+  SecureFill(buffer_.get(), capacity_, 0xFF);
+}
+
+bool LineReader::Fill() {
+  while (!atEnd_) {
+    size_ = ReadFully(fd_, buffer_.get(), capacity_);
+    atEnd_ = size_ < capacity_;
+    position_ = afterCr_ && size_ > 0 && buffer_[0] == '\n' ? 1 : 0;
+    if (size_ > 0) afterCr_ = false;
+    // A buffer that held only the LF of a CR LF gives nothing: read on.
+    if (position_ < size_ || (atEnd_ && lineOpen_)) return true;
+  }
+  return false;
+}
+
+bool LineReader::Next(Piece& piece) {
+  if (position_ == size_) {
+    // The input ended inside a line: that ends the line.
+    if (!atEnd_ || !lineOpen_) return false;
+    lineOpen_ = false;
+    piece = {{}, true};
+    return true;
+  }
+  const char* start = buffer_.get() + position_;
+  const std::size_t left = size_ - position_;
+  const char* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+  const char* cr = static_cast<const char*>(
+      std::memchr(start, '\r', lf ? static_cast<std::size_t>(lf - start) : left));
+  const char* brk = cr ? cr : lf;
+  if (!brk) {
+    piece = {{start, left}, false};
+    position_ = size_;
+    lineOpen_ = true;
+    return true;
+  }
+  piece = {{start, static_cast<std::size_t>(brk - start)}, true};
+  lineOpen_ = false;
+  position_ = static_cast<std::size_t>(brk - buffer_.get()) + 1;
+  if (brk == cr) {
+    if (position_ < size_) {
+      if (buffer_[position_] == '\n') ++position_;
+    } else {
+      afterCr_ = true;
+    }
+  }
+  return true;
+}
+
+}  // namespace norvane

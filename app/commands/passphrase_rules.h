@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/commands/windows1252.h"
+
+namespace norvane {
+
+// A passphrase holds at most this many characters.
+inline constexpr std::size_t kMaxPassphraseChars = 32;
+
+// Passphrase text to its bytes, one byte per character in Windows-1252 (no display form).
+// Refuses a passphrase of more than kMaxPassphraseChars characters or with a character outside
+// the set; the error names the character's position, never the character, since it is part
+// of a secret.
+std::string PassphraseToBytes(std::u32string_view passphrase);
+std::string PassphraseUtf8ToBytes(std::string_view utf8);
+
+}  // namespace norvane

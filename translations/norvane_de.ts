@@ -1,0 +1,434 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>norvane::CommandRunner</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::CommandTexts</name>
+    <message>
+        <source>File encrypted</source>
+        <translation>Datei verschlüsselt</translation>
+    </message>
+    <message>
+        <source>File decrypted</source>
+        <translation>Datei entschlüsselt</translation>
+    </message>
+    <message>
+        <source>Please enter an in filename</source>
+        <translation>Bitte geben Sie den Namen der Eingabedatei ein</translation>
+    </message>
+    <message>
+        <source>Please enter an out filename</source>
+        <translation>Bitte geben Sie den Namen der Ausgabedatei ein</translation>
+    </message>
+    <message>
+        <source>The out filename must be different from the in filename</source>
+        <translation>Die Ausgabedatei muss anders heißen als die Eingabedatei</translation>
+    </message>
+    <message>
+        <source>Unable to open the in file</source>
+        <translation>Die Eingabedatei lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>Unable to open then out file</source>
+        <translation>Die Ausgabedatei lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>Incorrect passphrase</source>
+        <translation>Falsche Passphrase</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Ungültiger Dateiname</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>Zugriff auf die Datei verweigert</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>Ein-/Ausgabefehler %1</translation>
+    </message>
+    <message>
+        <source>Read beyond end of file</source>
+        <translation>Lesen über das Dateiende hinaus</translation>
+    </message>
+    <message>
+        <source>Operation cancelled</source>
+        <translation>Vorgang abgebrochen</translation>
+    </message>
+    <message>
+        <source>List index out of bounds (%1)</source>
+        <translation>Listenindex außerhalb des gültigen Bereichs (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Datei %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>Datei %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Text exceeds memo capacity</source>
+        <translation>Der Text ist zu groß für das Textfeld</translation>
+    </message>
+    <message>
+        <source>Base64: Incorrect string format</source>
+        <translation>Base64: Ungültiges Zeichenkettenformat</translation>
+    </message>
+    <message>
+        <source>%1: Not initialized</source>
+        <translation>%1: Nicht initialisiert</translation>
+    </message>
+    <message>
+        <source>%1: Invalid key size - %2</source>
+        <translation>%1: Ungültige Schlüssellänge - %2</translation>
+    </message>
+    <message>
+        <source>Line %1: the character &quot;%2&quot; (%3) is not in the Windows-1252 character set</source>
+        <translation>Zeile %1: Das Zeichen „%2“ (%3) gehört nicht zum Zeichensatz Windows-1252</translation>
+    </message>
+    <message>
+        <source>Line %1 is not valid UTF-8 text</source>
+        <translation>Zeile %1 ist kein gültiger UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>The passphrase is longer than %1 characters</source>
+        <translation>Die Passphrase ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>Character %1 of the passphrase is not in the Windows-1252 character set</source>
+        <translation>Zeichen %1 der Passphrase gehört nicht zum Zeichensatz Windows-1252</translation>
+    </message>
+    <message>
+        <source>The passphrase is not valid UTF-8 text</source>
+        <translation>Die Passphrase ist kein gültiger UTF-8-Text</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::ErrorReport</name>
+    <message>
+        <source>Unexpected error</source>
+        <translation>Unerwarteter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::FolderTree</name>
+    <message>
+        <source>Home</source>
+        <translation>Persönlicher Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::GeneratedPassphraseDialog</name>
+    <message>
+        <source>Generated passphrase</source>
+        <translation>Erzeugte Passphrase</translation>
+    </message>
+    <message>
+        <source>The passphrase box now holds this passphrase:</source>
+        <translation>Im Passphrasenfeld steht jetzt diese Passphrase:</translation>
+    </message>
+    <message>
+        <source>It is shown only now. Copy keeps it on the clipboard for %1 seconds.</source>
+        <translation>Sie wird nur jetzt gezeigt. Kopieren legt sie für %1 Sekunden in die Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::MessagePresenter</name>
+    <message>
+        <source>Information</source>
+        <translation>Hinweis</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::PassphraseBox</name>
+    <message>
+        <source>A passphrase holds at most %1 characters</source>
+        <translation>Eine Passphrase hat höchstens %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>Generate passphrase</source>
+        <translation>Passphrase erzeugen</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::StrengthBar</name>
+    <message>
+        <source>Passphrase strength: %1. One GPU finds it in %2.</source>
+        <translation>Stärke der Passphrase: %1. Eine GPU findet sie in %2.</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>mäßig</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>strong</source>
+        <translation>stark</translation>
+    </message>
+    <message>
+        <source>less than a second</source>
+        <translation>weniger als einer Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 second</source>
+        <translation>%1 Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>%1 minute</source>
+        <translation>%1 Minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>%1 hour</source>
+        <translation>%1 Stunde</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 Stunden</translation>
+    </message>
+    <message>
+        <source>%1 day</source>
+        <translation>%1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 Tagen</translation>
+    </message>
+    <message>
+        <source>%1 year</source>
+        <translation>%1 Jahr</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 Jahren</translation>
+    </message>
+    <message>
+        <source>%1 thousand years</source>
+        <translation>%1 Tausend Jahren</translation>
+    </message>
+    <message>
+        <source>%1 million years</source>
+        <translation>%1 Millionen Jahren</translation>
+    </message>
+    <message>
+        <source>%1 billion years</source>
+        <translation>%1 Milliarden Jahren</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::TForm1</name>
+    <message>
+        <source>About...</source>
+        <translation>Über...</translation>
+    </message>
+    <message>
+        <source>About Norvane</source>
+        <translation>Über Norvane</translation>
+    </message>
+    <message>
+        <source>Autor:</source>
+        <translation>Autor:</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Write a mail</source>
+        <translation>E-Mail schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::TMainFrm</name>
+    <message>
+        <source>Title bar</source>
+        <translation>Titelleiste</translation>
+    </message>
+    <message>
+        <source>Window buttons</source>
+        <translation>Fensterknöpfe</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über Norvane</translation>
+    </message>
+    <message>
+        <source>Minimise</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Text page</source>
+        <translation>Textseite</translation>
+    </message>
+    <message>
+        <source>File page</source>
+        <translation>Dateiseite</translation>
+    </message>
+    <message>
+        <source>Text page shown</source>
+        <translation>Textseite angezeigt</translation>
+    </message>
+    <message>
+        <source>File page shown</source>
+        <translation>Dateiseite angezeigt</translation>
+    </message>
+    <message>
+        <source>Algorithm</source>
+        <translation>Algorithmus</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Passphrase</source>
+        <translation>Passphrase</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Trennlinie</translation>
+    </message>
+    <message>
+        <source>In File</source>
+        <translation>Eingabedatei</translation>
+    </message>
+    <message>
+        <source>Input file</source>
+        <translation>Eingabedatei</translation>
+    </message>
+    <message>
+        <source>Out File</source>
+        <translation>Ausgabedatei</translation>
+    </message>
+    <message>
+        <source>Output file</source>
+        <translation>Ausgabedatei</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>Verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Encrypt file</source>
+        <translation>Datei verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Decrypt file</source>
+        <translation>Datei entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Encrypting the file...</source>
+        <translation>Die Datei wird verschlüsselt...</translation>
+    </message>
+    <message>
+        <source>Decrypting the file...</source>
+        <translation>Die Datei wird entschlüsselt...</translation>
+    </message>
+    <message>
+        <source>Input lines</source>
+        <translation>Eingabezeilen</translation>
+    </message>
+    <message>
+        <source>Load a text file</source>
+        <translation>Textdatei laden</translation>
+    </message>
+    <message>
+        <source>Encrypt lines</source>
+        <translation>Zeilen verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Decrypt lines</source>
+        <translation>Zeilen entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Copy the upper lines down</source>
+        <translation>Obere Zeilen nach unten kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the lower lines up</source>
+        <translation>Untere Zeilen nach oben kopieren</translation>
+    </message>
+    <message>
+        <source>Save the lower lines</source>
+        <translation>Untere Zeilen speichern</translation>
+    </message>
+    <message>
+        <source>Output lines</source>
+        <translation>Ausgabezeilen</translation>
+    </message>
+    <message>
+        <source>Lines: %1</source>
+        <translation>Zeilen: %1</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Passphrase strength</source>
+        <translation>Stärke der Passphrase</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,434 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>norvane::CommandRunner</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::CommandTexts</name>
+    <message>
+        <source>File encrypted</source>
+        <translation>Fichier chiffré</translation>
+    </message>
+    <message>
+        <source>File decrypted</source>
+        <translation>Fichier déchiffré</translation>
+    </message>
+    <message>
+        <source>Please enter an in filename</source>
+        <translation>Veuillez saisir le nom du fichier d’entrée</translation>
+    </message>
+    <message>
+        <source>Please enter an out filename</source>
+        <translation>Veuillez saisir le nom du fichier de sortie</translation>
+    </message>
+    <message>
+        <source>The out filename must be different from the in filename</source>
+        <translation>Le fichier de sortie doit avoir un autre nom que le fichier d’entrée</translation>
+    </message>
+    <message>
+        <source>Unable to open the in file</source>
+        <translation>Impossible d’ouvrir le fichier d’entrée</translation>
+    </message>
+    <message>
+        <source>Unable to open then out file</source>
+        <translation>Impossible d’ouvrir le fichier de sortie</translation>
+    </message>
+    <message>
+        <source>Incorrect passphrase</source>
+        <translation>Phrase secrète incorrecte</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Fichier introuvable</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Nom de fichier non valide</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Trop de fichiers ouverts</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>Accès au fichier refusé</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Disque plein</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>Erreur d’entrée-sortie %1</translation>
+    </message>
+    <message>
+        <source>Read beyond end of file</source>
+        <translation>Lecture au-delà de la fin du fichier</translation>
+    </message>
+    <message>
+        <source>Operation cancelled</source>
+        <translation>Opération annulée</translation>
+    </message>
+    <message>
+        <source>List index out of bounds (%1)</source>
+        <translation>Indice de liste hors limites (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Impossible d’ouvrir le fichier %1</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>Impossible de créer le fichier %1</translation>
+    </message>
+    <message>
+        <source>Text exceeds memo capacity</source>
+        <translation>Le texte dépasse la capacité de la zone de texte</translation>
+    </message>
+    <message>
+        <source>Base64: Incorrect string format</source>
+        <translation>Base64 : format de chaîne incorrect</translation>
+    </message>
+    <message>
+        <source>%1: Not initialized</source>
+        <translation>%1 : non initialisé</translation>
+    </message>
+    <message>
+        <source>%1: Invalid key size - %2</source>
+        <translation>%1 : taille de clé non valide - %2</translation>
+    </message>
+    <message>
+        <source>Line %1: the character &quot;%2&quot; (%3) is not in the Windows-1252 character set</source>
+        <translation>Ligne %1 : le caractère « %2 » (%3) n’appartient pas au jeu de caractères Windows-1252</translation>
+    </message>
+    <message>
+        <source>Line %1 is not valid UTF-8 text</source>
+        <translation>La ligne %1 n’est pas du texte UTF-8 valide</translation>
+    </message>
+    <message>
+        <source>The passphrase is longer than %1 characters</source>
+        <translation>La phrase secrète dépasse %1 caractères</translation>
+    </message>
+    <message>
+        <source>Character %1 of the passphrase is not in the Windows-1252 character set</source>
+        <translation>Le caractère %1 de la phrase secrète n’appartient pas au jeu de caractères Windows-1252</translation>
+    </message>
+    <message>
+        <source>The passphrase is not valid UTF-8 text</source>
+        <translation>La phrase secrète n’est pas du texte UTF-8 valide</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::ErrorReport</name>
+    <message>
+        <source>Unexpected error</source>
+        <translation>Erreur inattendue</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::FolderTree</name>
+    <message>
+        <source>Home</source>
+        <translation>Dossier personnel</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::GeneratedPassphraseDialog</name>
+    <message>
+        <source>Generated passphrase</source>
+        <translation>Phrase secrète générée</translation>
+    </message>
+    <message>
+        <source>The passphrase box now holds this passphrase:</source>
+        <translation>Le champ de la phrase secrète contient maintenant cette phrase secrète :</translation>
+    </message>
+    <message>
+        <source>It is shown only now. Copy keeps it on the clipboard for %1 seconds.</source>
+        <translation>Elle n’est affichée que maintenant. Copier la garde %1 secondes dans le presse-papiers.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::MessagePresenter</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::PassphraseBox</name>
+    <message>
+        <source>A passphrase holds at most %1 characters</source>
+        <translation>Une phrase secrète compte au plus %1 caractères</translation>
+    </message>
+    <message>
+        <source>Generate passphrase</source>
+        <translation>Générer une phrase secrète</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::StrengthBar</name>
+    <message>
+        <source>Passphrase strength: %1. One GPU finds it in %2.</source>
+        <translation>Force de la phrase secrète : %1. Un GPU la trouve en %2.</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>moyenne</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>bonne</translation>
+    </message>
+    <message>
+        <source>strong</source>
+        <translation>forte</translation>
+    </message>
+    <message>
+        <source>less than a second</source>
+        <translation>moins d’une seconde</translation>
+    </message>
+    <message>
+        <source>%1 second</source>
+        <translation>%1 seconde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 secondes</translation>
+    </message>
+    <message>
+        <source>%1 minute</source>
+        <translation>%1 minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 minutes</translation>
+    </message>
+    <message>
+        <source>%1 hour</source>
+        <translation>%1 heure</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 heures</translation>
+    </message>
+    <message>
+        <source>%1 day</source>
+        <translation>%1 jour</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 jours</translation>
+    </message>
+    <message>
+        <source>%1 year</source>
+        <translation>%1 an</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 ans</translation>
+    </message>
+    <message>
+        <source>%1 thousand years</source>
+        <translation>%1 milliers d’années</translation>
+    </message>
+    <message>
+        <source>%1 million years</source>
+        <translation>%1 millions d’années</translation>
+    </message>
+    <message>
+        <source>%1 billion years</source>
+        <translation>%1 milliards d’années</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::TForm1</name>
+    <message>
+        <source>About...</source>
+        <translation>À propos...</translation>
+    </message>
+    <message>
+        <source>About Norvane</source>
+        <translation>À propos de Norvane</translation>
+    </message>
+    <message>
+        <source>Autor:</source>
+        <translation>Auteur :</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Page web</translation>
+    </message>
+    <message>
+        <source>Write a mail</source>
+        <translation>Écrire un courriel</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::TMainFrm</name>
+    <message>
+        <source>Title bar</source>
+        <translation>Barre de titre</translation>
+    </message>
+    <message>
+        <source>Window buttons</source>
+        <translation>Boutons de la fenêtre</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos de Norvane</translation>
+    </message>
+    <message>
+        <source>Minimise</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Text page</source>
+        <translation>Page texte</translation>
+    </message>
+    <message>
+        <source>File page</source>
+        <translation>Page fichiers</translation>
+    </message>
+    <message>
+        <source>Text page shown</source>
+        <translation>Page texte affichée</translation>
+    </message>
+    <message>
+        <source>File page shown</source>
+        <translation>Page fichiers affichée</translation>
+    </message>
+    <message>
+        <source>Algorithm</source>
+        <translation>Algorithme</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Passphrase</source>
+        <translation>Phrase secrète</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Séparateur</translation>
+    </message>
+    <message>
+        <source>In File</source>
+        <translation>Fichier d’entrée</translation>
+    </message>
+    <message>
+        <source>Input file</source>
+        <translation>Fichier d’entrée</translation>
+    </message>
+    <message>
+        <source>Out File</source>
+        <translation>Fichier de sortie</translation>
+    </message>
+    <message>
+        <source>Output file</source>
+        <translation>Fichier de sortie</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>Chiffrer</translation>
+    </message>
+    <message>
+        <source>Encrypt file</source>
+        <translation>Chiffrer le fichier</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Déchiffrer</translation>
+    </message>
+    <message>
+        <source>Decrypt file</source>
+        <translation>Déchiffrer le fichier</translation>
+    </message>
+    <message>
+        <source>Encrypting the file...</source>
+        <translation>Chiffrement du fichier...</translation>
+    </message>
+    <message>
+        <source>Decrypting the file...</source>
+        <translation>Déchiffrement du fichier...</translation>
+    </message>
+    <message>
+        <source>Input lines</source>
+        <translation>Lignes d’entrée</translation>
+    </message>
+    <message>
+        <source>Load a text file</source>
+        <translation>Charger un fichier texte</translation>
+    </message>
+    <message>
+        <source>Encrypt lines</source>
+        <translation>Chiffrer les lignes</translation>
+    </message>
+    <message>
+        <source>Decrypt lines</source>
+        <translation>Déchiffrer les lignes</translation>
+    </message>
+    <message>
+        <source>Copy the upper lines down</source>
+        <translation>Copier les lignes du haut vers le bas</translation>
+    </message>
+    <message>
+        <source>Copy the lower lines up</source>
+        <translation>Copier les lignes du bas vers le haut</translation>
+    </message>
+    <message>
+        <source>Save the lower lines</source>
+        <translation>Enregistrer les lignes du bas</translation>
+    </message>
+    <message>
+        <source>Output lines</source>
+        <translation>Lignes de sortie</translation>
+    </message>
+    <message>
+        <source>Lines: %1</source>
+        <translation>Lignes : %1</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Passphrase strength</source>
+        <translation>Force de la phrase secrète</translation>
+    </message>
+</context>
+</TS>
