@@ -20,7 +20,10 @@ bool TakenByCommand(Command command, std::string_view entry) noexcept {
   const std::string_view suffix = kEncryptedSuffix;
   const bool encrypted = entry.ends_with(suffix);
   if (command == Command::EncryptFile) return !encrypted;
-  if (command == Command::DecryptFile) return encrypted && entry.size() > suffix.size();
+  // ".~nrv" and "..~nrv" would decrypt onto the folder itself or the one above it.
+  if (command == Command::DecryptFile) {
+    return encrypted && IsEntryName(entry.substr(0, entry.size() - suffix.size()));
+  }
   return false;
 }
 
