@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <string_view>
@@ -24,7 +25,7 @@ std::string Spelled(std::string_view prefix, std::string_view name) {
 // The commands that take one or more files as operands.
 bool IsFileCommand(Command c) {
   return c == Command::EncryptFile || c == Command::DecryptFile || c == Command::Verify ||
-         c == Command::Rekey;
+         c == Command::Rekey || c == Command::Migrate;
 }
 
 bool IsAuto(std::string_view name) {
@@ -124,16 +125,23 @@ class Parser {
         a.newCipher = std::move(value);
         break;
       case Option::NewPassphrase:
-        SetSource(a.newPassphraseSource, newSourceGiven_, PassphraseSource::Terminal, "new ");
+        SetNewSource(PassphraseSource::Terminal);
         break;
       case Option::NewPassphraseFile:
-        SetSource(a.newPassphraseSource, newSourceGiven_, PassphraseSource::File, "new ");
+        SetNewSource(PassphraseSource::File);
         a.newPassphraseFile = std::move(value);
         if (a.newPassphraseFile.empty()) Fail("option '--new-passphrase-file' needs a file name");
         break;
       case Option::NewPassphraseFd:
-        SetSource(a.newPassphraseSource, newSourceGiven_, PassphraseSource::Descriptor, "new ");
+        SetNewSource(PassphraseSource::Descriptor);
         a.newPassphraseFd = ParseDescriptor(value, "--new-passphrase-fd");
+        break;
+      case Option::Armor:
+        a.armor = true;
+        break;
+      case Option::MaxWorkFactor:
+        a.maxWorkFactor =
+            static_cast<int>(ParseNumber(entry, value, kMinScryptWorkFactor, kMaxScryptWorkFactor));
         break;
       case Option::Out:
         a.out = std::move(value);
@@ -182,12 +190,16 @@ class Parser {
     }
   }
 
-  // which is "" for the passphrase, "new " for rekey's new one.
   void SetSource(PassphraseSource& target, bool& given, PassphraseSource source,
                  const char* which) {
     if (given) Fail(std::string("give the ") + which + "passphrase option only once");
     given = true;
     target = source;
+  }
+
+  void SetNewSource(PassphraseSource source) {
+    if (result_.arguments.newPassphraseSource) Fail("give the new passphrase option only once");
+    result_.arguments.newPassphraseSource = source;
   }
 
   int ParseDescriptor(const std::string& text, const char* option) {
@@ -250,11 +262,26 @@ class Parser {
     if (*command.operands == '\0' && !a.inputs.empty()) {
       return Fail("unexpected argument '" + a.inputs.front() + "'");
     }
-    if (a.workFactor && a.format != FileFormat::Age) {
-      return Fail("option '--work-factor' goes with '--format age'");
+    // migrate writes age files whatever --format says; the others take their age options only
+    // with it.
+    if (a.command != Command::Migrate && a.format != FileFormat::Age) {
+      if (a.workFactor) return Fail("option '--work-factor' goes with '--format age'");
+      if (a.armor) return Fail("option '--armor' goes with '--format age'");
     }
     if (!IsFileCommand(a.command)) return;
-    if (a.inputs.empty()) return Fail("missing IN file");
+    if (a.inputs.empty()) {
+      return Fail(a.command == Command::Migrate ? "missing FILE" : "missing IN file");
+    }
+    if (a.command == Command::Migrate) {
+      if (std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end() ||
+          (a.out && *a.out == kStandardStream)) {
+        return Fail("migrate reads and writes files, not standard input or output");
+      }
+      if (a.out && a.inputs.size() > 1) {
+        return Fail("option '--out' takes a single FILE; several go each to its default OUT");
+      }
+      return;
+    }
     const bool standardInput =
         std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end();
     if (standardInput && a.command == Command::Rekey) {
@@ -278,13 +305,18 @@ class Parser {
   ParseResult result_;
   std::array<bool, kOptionCount> seen_{};
   bool sourceGiven_ = false;
-  bool newSourceGiven_ = false;
 };
 
 }  // namespace
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
   return Parser(args).Run();
+}
+
+bool IsAutoCipher(const Arguments& arguments) noexcept {
+  // The parser has turned -c auto in any letter case, and no -c where a container is read,
+  // into this one spelling.
+  return arguments.cipher == kAutoCipher;
 }
 
 const char* CommandName(Command command) noexcept {
@@ -294,13 +326,24 @@ const char* CommandName(Command command) noexcept {
   return "";
 }
 
-std::optional<std::string> DefaultOutName(Command command, const std::string& in) {
-  const std::string_view suffix = kEncryptedSuffix;
-  if (command == Command::EncryptFile) return in + std::string(suffix);
-  if (command == Command::DecryptFile && in.size() > suffix.size() && in.ends_with(suffix)) {
+std::optional<std::string> DefaultOutName(Command command, const std::string& in,
+                                          FileFormat format) {
+  const auto without = [&in](std::string_view suffix) -> std::optional<std::string> {
+    if (in.size() <= suffix.size() || !in.ends_with(suffix)) return std::nullopt;
     return in.substr(0, in.size() - suffix.size());
+  };
+  switch (command) {
+    case Command::EncryptFile:
+      return in + (format == FileFormat::Age ? kAgeSuffix : kEncryptedSuffix);
+    case Command::DecryptFile:
+      if (auto out = without(kEncryptedSuffix)) return out;
+      return without(kAgeSuffix);
+    case Command::Migrate:
+      if (auto out = without(kEncryptedSuffix)) return *out + kAgeSuffix;
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
 }
 
 }  // namespace norvane::cli

@@ -118,18 +118,34 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "and the threads left over share in decrypting them; with one, all N decrypt it.\n"
      "decrypt-text uses them for long input."},
     {Option::Format, '\0', "format", "FORMAT", Completion::Nothing,
-     "'container' or 'age': the format whose cost\n"
-     "of a guess counts",
-     "container", nullptr},
+     "'container' or 'age': the format written, or\n"
+     "whose cost of a guess counts",
+     "container",
+     "'container', the legacy format of the window, or 'age', the published\n"
+     "age-encryption.org/v1 format with a passphrase (scrypt), which any age client opens.\n"
+     "encrypt-file writes it (the default OUT of an age file is IN.age); estimate counts the\n"
+     "cost of a guess against it."},
     {Option::WorkFactor, '\0', "work-factor", "N", Completion::Number,
      "scrypt's work factor for age, 1 to 40; each\n"
      "step doubles the cost of a guess",
-     kDefaultWorkFactorText, nullptr},
+     kDefaultWorkFactorText,
+     "scrypt's work factor for age files, from 1 to 40: log2 of the work that turns the\n"
+     "passphrase into a key. Each step doubles the time and memory of every guess, and of\n"
+     "opening the file (18: about 0.7 s and 256 MiB); readers refuse more than 22 unless told\n"
+     "otherwise."},
     {Option::Length, '\0', "length", "N", Completion::Number, "characters, 8 to 32", "20", nullptr},
     {Option::NewCipher, '\0', "new-cipher", "CIPHER", Completion::Cipher,
      "the cipher of the new container, named as for -c", "the old container's", nullptr},
+    {Option::Armor, '\0', "armor", nullptr, Completion::Nothing,
+     "age files in ASCII armor (PEM) instead of binary", nullptr, nullptr},
+    {Option::MaxWorkFactor, '\0', "max-work-factor", "N", Completion::Number,
+     "open age files of at most this scrypt work factor,\n"
+     "1 to 40",
+     "22",
+     "the highest scrypt work factor an age file may ask for, from 1 to 40. A file asking for\n"
+     "more is refused before any work, so a hostile file cannot take minutes and gigabytes."},
     {Option::NewPassphrase, '\0', "new-passphrase", nullptr, Completion::Nothing,
-     "ask on the terminal for a new passphrase, twice", nullptr, nullptr},
+     "ask for the new passphrase on the terminal, twice", nullptr, nullptr},
     {Option::NewPassphraseFile, '\0', "new-passphrase-file", "FILE", Completion::File,
      "the new passphrase is the first line of FILE", nullptr, nullptr},
     {Option::NewPassphraseFd, '\0', "new-passphrase-fd", "N", Completion::Number,
@@ -153,9 +169,27 @@ constexpr bool InEnumerationOrder() {
 }
 static_assert(InEnumerationOrder(), "kOptions must follow the order of Option");
 
-const std::vector<Option> kFileOptions = {
-    Option::Cipher,    Option::PassphraseFile, Option::PassphraseFd, Option::Out,    Option::Force,
-    Option::Recursive, Option::Verbose,        Option::Quiet,        Option::Threads};
+const std::vector<Option> kEncryptFileOptions = {
+    Option::Cipher,  Option::PassphraseFile, Option::PassphraseFd, Option::Out,
+    Option::Force,   Option::Recursive,      Option::Verbose,      Option::Quiet,
+    Option::Threads, Option::Format,         Option::Armor,        Option::WorkFactor};
+const std::vector<Option> kDecryptFileOptions = {
+    Option::Cipher,  Option::PassphraseFile, Option::PassphraseFd, Option::Out,
+    Option::Force,   Option::Recursive,      Option::Verbose,      Option::Quiet,
+    Option::Threads, Option::MaxWorkFactor};
+const std::vector<Option> kMigrateOptions = {Option::Cipher,
+                                             Option::PassphraseFile,
+                                             Option::PassphraseFd,
+                                             Option::NewPassphrase,
+                                             Option::NewPassphraseFile,
+                                             Option::NewPassphraseFd,
+                                             Option::Out,
+                                             Option::Force,
+                                             Option::Verbose,
+                                             Option::Quiet,
+                                             Option::Threads,
+                                             Option::Armor,
+                                             Option::WorkFactor};
 const char* const kVerifyNote =
     "With several files: 0 when all open, 3 when some do not and the rest open,\n"
     "otherwise 1.";
@@ -174,8 +208,12 @@ const std::vector<CommandRow> kCommands = {
      "\n"
      "IN '-' is standard input, and its OUT standard output unless -o says otherwise; the\n"
      "container is never written to a terminal. Several INs are encrypted at once, each into\n"
-     "its default OUT; each file succeeds or fails on its own.",
-     kFileOptions, kFileStatuses, kSeveralFilesNote},
+     "its default OUT; each file succeeds or fails on its own.\n"
+     "\n"
+     "With --format age the result is an age file (OUT default IN.age) that any age client\n"
+     "opens with the same passphrase: UTF-8 of any length, salted and keyed by scrypt, its\n"
+     "chunks authenticated and encrypted on all threads.",
+     kEncryptFileOptions, kFileStatuses, kSeveralFilesNote},
     {Command::DecryptFile, "decrypt-file", "IN...", Completion::File,
      "decrypt IN into OUT (default IN without ~nrv)",
      "Decrypts the container IN into OUT, which defaults to IN without its ~nrv ending and\n"
@@ -185,11 +223,32 @@ const std::vector<CommandRow> kCommands = {
      "Without -c, or with -c auto, the cipher is found from the check block: that of every\n"
      "cipher is made once for the passphrase, and the one that matches decrypts (--verbose\n"
      "names it). With -c NAME only that cipher is tried.\n"
+       "\n"
+     "An age file, binary or armored, is recognised by its header and opened with the\n"
+     "passphrase as typed (-c does not apply); OUT defaults to IN without .age. A wrong\n"
+     "passphrase gives status 3 with nothing written. A damaged or altered age file fails with\n"
+     "status 1 and nothing under OUT, not even the chunks before the damage. On standard\n"
+     "output, as with any age client, each stretch of chunks is written once it has been\n"
+     "authenticated, so damage further on ends the output early with status 1: check the\n"
+     "status before using what came out.\n"
      "\n"
      "IN '-' is standard input, and its OUT standard output unless -o says otherwise;\n"
      "decrypted bytes go to a terminal only with an explicit -o -. Several INs are decrypted\n"
      "at once, each into its default OUT; each file succeeds or fails on its own.",
-     kFileOptions, kFileStatuses, kSeveralFilesNote},
+     kDecryptFileOptions, kFileStatuses, kSeveralFilesNote},
+    {Command::Migrate, "migrate", "FILE...", Completion::File,
+     "turn containers into age files (default FILE.age)",
+     "Turns each container FILE into an age file OUT, which defaults to FILE without its ~nrv\n"
+     "ending plus .age (report.pdf~nrv gives report.pdf.age). Without -c, or with -c auto,\n"
+     "each container's cipher is found from its check block.\n"
+     "\n"
+     "The age file takes the new passphrase (--new-passphrase asks for it on the terminal,\n"
+     "twice), or the old one when none is given: UTF-8 of any length, since the 32-character\n"
+     "and Windows-1252 limits hold only for containers. Before the new file gets its name it\n"
+     "is read back and its plaintext compared with the container's; only then does it appear\n"
+     "under OUT. The container is never changed or removed. Several FILEs are migrated at once;\n"
+     "each succeeds or fails on its own.",
+     kMigrateOptions, kFileStatuses, kSeveralFilesNote},
     {Command::EncryptText,
      "encrypt-text",
      "[FILE]",
@@ -299,7 +358,8 @@ const std::array<ManualSection, 4> kManualSections = {{
     {"PASSPHRASE",
      "The passphrase is never an argument. Without --passphrase-file or --passphrase-fd it is\n"
      "asked on the terminal without echo, twice for encryption. It is UTF-8 text of at most 32\n"
-     "characters in the Windows-1252 set; an empty passphrase is allowed. rekey asks for the\n"
+     "characters in the Windows-1252 set; an empty passphrase is allowed. For age files it is\n"
+     "the UTF-8 text as typed, of any length (up to 64 KiB). rekey and migrate ask for the\n"
      "new passphrase twice, after the old one, unless --new-passphrase-file or\n"
      "--new-passphrase-fd gives it."},
     {"FILES AND STREAMS",
@@ -328,10 +388,12 @@ const std::array<ManualSection, 4> kManualSections = {{
     {"SECURITY",
      "The check block only tells a wrong passphrase from the right one: a changed or damaged\n"
      "body decrypts to changed bytes without a warning. The key is an unsalted SHA-1 of the\n"
-     "passphrase, so use a long one."},
+     "passphrase, so use a long one. age files have neither weakness: their key is salted and\n"
+     "made by scrypt, and every chunk is authenticated; 'norvane-cli migrate' turns containers\n"
+     "into them."},
 }};
 
-const std::array<Example, 8> kExamples = {{
+const std::array<Example, 10> kExamples = {{
     {"Encrypt a file with Blowfish into report.pdf~nrv, asking for the passphrase twice:",
      "norvane-cli encrypt-file -c blowfish report.pdf"},
     {"Decrypt it back into report.pdf, the passphrase in a file, the cipher found by itself:",
@@ -347,6 +409,10 @@ const std::array<Example, 8> kExamples = {{
      "norvane-cli encrypt-file -r --passphrase-file ~/.pw documents"},
     {"Decrypt every container of a folder, each into its name without ~nrv:",
      "norvane-cli decrypt-file --passphrase-file ~/.pw *~nrv"},
+    {"Turn every container of a folder into an age file, under a new passphrase:",
+     "norvane-cli migrate --passphrase-file ~/.pw --new-passphrase *~nrv"},
+    {"Write an armored age file, and open it with the age client:",
+     "norvane-cli encrypt-file --format age --armor notes.txt && age -d notes.txt.age"},
     {"Encrypt lines, the passphrase on the first line of standard input:",
      "printf '%s\\n' \"$PW\" \"first line\" \"second line\" | norvane-cli encrypt-text "
      "--passphrase-fd 0"},
@@ -406,7 +472,8 @@ const OptionRow* FindShortOption(char name) noexcept {
 }
 
 bool ReadsContainers(Command command) noexcept {
-  return command == Command::DecryptFile || command == Command::Verify || command == Command::Rekey;
+  return command == Command::DecryptFile || command == Command::Verify ||
+         command == Command::Rekey || command == Command::Migrate;
 }
 
 bool Accepts(const CommandRow& command, Option option) noexcept {

@@ -1,4 +1,4 @@
-// encrypt-file and decrypt-file, on one IN or on several at once.
+// encrypt-file, decrypt-file and migrate, on one IN or on several at once.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +11,8 @@
 #include <thread>
 #include <variant>
 
+#include "app/age/age_commands.h"
+#include "app/age/migrate_command.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
@@ -56,10 +58,14 @@ std::optional<std::vector<FileJob>> PlanJobs(const Arguments& arguments) {
       return std::nullopt;
     }
     const std::optional<std::string> out =
-        arguments.out ? arguments.out : DefaultOutName(arguments.command, in);
+        arguments.out ? arguments.out : DefaultOutName(arguments.command, in, arguments.format);
     if (!out) {
-      Report(several ? "'" + in + "' does not end in ~nrv, so there is no default OUT"
-                     : "IN does not end in ~nrv, so there is no default OUT; give -o OUT");
+      const std::string endings =
+          arguments.command == Command::DecryptFile ? "~nrv or .age" : "~nrv";
+      Report(several
+                 ? "'" + in + "' does not end in " + endings + ", so there is no default OUT"
+                 : std::string(arguments.command == Command::Migrate ? "FILE" : "IN") +
+                       " does not end in " + endings + ", so there is no default OUT; give -o OUT");
       return std::nullopt;
     }
     // A script should not replace a file silently; this only refuses early what the command
@@ -101,21 +107,79 @@ int StatusOf(const FileCommandOutcome& outcome) {
   }
 }
 
+// The passphrases of a run, each in the form its format takes.
+struct RunPassphrases {
+  // The passphrase as UTF-8 text, for age files (empty for container-only runs).
+  Secret text;
+  // Its 8-bit bytes, for containers; nothing when the text has none (too long, a character
+  // outside the set), and then why.
+  std::optional<Secret> container;
+  std::string containerRefusal;
+  // migrate: the age file's passphrase.
+  Secret age;
+
+  std::string_view Container() const {
+    if (!container) throw Exception(containerRefusal);
+    return container->Value();
+  }
+};
+
+// What a file command's run knows besides the file.
+struct JobContext {
+  const Arguments& arguments;
+  const RunPassphrases& passphrases;
+  const ContainerCheckBlocks* checkBlocks;  // migrate with -c auto
+};
+
+age::AgeCommandOptions AgeOptions(const Arguments& arguments, const FileCommandOptions& options) {
+  age::AgeCommandOptions age;
+  age.progress = options.progress;
+  age.parallel = options.parallel;
+  age.replaceExisting = options.replaceExisting;
+  age.workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
+  age.armor = arguments.armor;
+  age.maxWorkFactor = arguments.maxWorkFactor;
+  return age;
+}
+
+FileCommandOutcome RunCommandOn(const FileJob& job, const JobContext& context,
+                                const AlgorithmList& algorithms,
+                                const FileCommandOptions& options) {
+  const Arguments& arguments = context.arguments;
+  const RunPassphrases& passphrases = context.passphrases;
+  switch (arguments.command) {
+    case Command::EncryptFile:
+      if (arguments.format == FileFormat::Age) {
+        return age::EncryptAgeFileCommand(job.in, job.out, passphrases.text.Value(),
+                                          AgeOptions(arguments, options));
+      }
+      return EncryptFileCommand(job.in, job.out, passphrases.Container(), algorithms, options);
+    case Command::Migrate:
+      return age::MigrateContainerCommand(
+          job.in, job.out, passphrases.Container(), passphrases.age.Value(),
+          {algorithms, context.checkBlocks}, AgeOptions(arguments, options));
+    default:
+      if (age::IsAgeFile(job.in)) {
+        return age::DecryptAgeFileCommand(job.in, job.out, passphrases.text.Value(),
+                                          AgeOptions(arguments, options));
+      }
+      return DecryptFileCommand(job.in, job.out, passphrases.Container(), algorithms, options);
+  }
+}
+
 // One file's command, its message reported; the exit status it deserves.
-int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
-           const AlgorithmList& algorithms, const FileCommandOptions& options, bool verbose) {
+int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& algorithms,
+           const FileCommandOptions& options) {
   try {
     if (InterruptFlag::Raised()) throw OperationCancelled();  // a file not yet begun
-    const FileCommandOutcome outcome =
-        encrypt ? EncryptFileCommand(job.in, job.out, passphrase, algorithms, options)
-                : DecryptFileCommand(job.in, job.out, passphrase, algorithms, options);
+    const FileCommandOutcome outcome = RunCommandOn(job, context, algorithms, options);
     const int status = StatusOf(outcome);
     if (status != kExitSuccess) Report(DescribeOutcome(outcome, job.in, job.out));
-    if (status == kExitSuccess && verbose) {
-      Report(job.prefix + outcome.message +
-             (options.candidates != nullptr && outcome.cipher
-                  ? " (" + algorithms.Item(*outcome.cipher).text + ")"
-                  : std::string()));
+    if (status == kExitSuccess && context.arguments.verbose) {
+      const bool found = options.candidates != nullptr && outcome.cipher;
+      Report(job.prefix +
+             (context.arguments.command == Command::Migrate ? "File migrated" : outcome.message) +
+             (found ? " (" + algorithms.Item(*outcome.cipher).text + ")" : std::string()));
     }
     return status;
   } catch (const OutputExists&) {
@@ -131,28 +195,64 @@ int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
   }
 }
 
+// The passphrase as each run needs it, asked for once: twice on a terminal for encryption,
+// then the new one for migrate. A run that only reads containers keeps the container's
+// limits from the first byte.
+RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vector<FileJob>& jobs) {
+  RunPassphrases passphrases;
+  const bool encrypt = arguments.command == Command::EncryptFile;
+  const bool ageOnly = encrypt && arguments.format == FileFormat::Age;
+  const bool anyAge =
+      ageOnly ||
+      (arguments.command == Command::DecryptFile &&
+       std::ranges::any_of(jobs, [](const FileJob& job) { return age::IsAgeFile(job.in); }));
+  if (arguments.command != Command::Migrate && !anyAge) {
+    passphrases.container = ObtainPassphrase(arguments, encrypt);
+    return passphrases;
+  }
+  const int workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
+  passphrases.text = ageOnly ? ObtainEncryptingPassphrase(arguments, PassphraseFormat::Age(workFactor))
+                             : ObtainAgePassphrase(arguments);
+  if (arguments.command == Command::Migrate) {
+    passphrases.container = ContainerPassphrase(passphrases.text);
+    std::optional<Secret> fresh = ObtainMigrationPassphrase(arguments, workFactor);
+    passphrases.age = fresh ? std::move(*fresh) : Secret(std::string(passphrases.text.Value()));
+  } else if (!ageOnly) {
+    try {
+      passphrases.container = ContainerPassphrase(passphrases.text);
+    } catch (const Exception& error) {
+      passphrases.containerRefusal = error.what();
+    }
+  }
+  return passphrases;
+}
+
 // Every planned job run, as many at once as there are threads; each one's exit status, or
 // nothing when the plan was refused (a usage error, reported).
 std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
                                         const AlgorithmList& algorithms) {
-  const bool encrypt = arguments.command == Command::EncryptFile;
   const std::optional<std::vector<FileJob>> planned = PlanJobs(arguments);
   if (!planned) return std::nullopt;
   const std::vector<FileJob>& jobs = *planned;
   if (jobs.empty()) return std::vector<int>{};
 
   InterruptFlag interrupt;
-  const Secret passphrase = ObtainPassphrase(arguments, encrypt);
+  const RunPassphrases passphrases = ObtainRunPassphrases(arguments, jobs);
+  // Without -c every cipher's check block, made once for the whole run: each container then
+  // costs a comparison and the key schedule of its own cipher alone. A passphrase that no
+  // container can have (age files only) makes none.
+  std::optional<ContainerCheckBlocks> checkBlocks;
+  if (IsAutoCipher(arguments) && passphrases.container) {
+    checkBlocks.emplace(passphrases.Container(), algorithms);
+  }
+  const JobContext context{arguments, passphrases, checkBlocks ? &*checkBlocks : nullptr};
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
   std::vector<std::string> ins;
   for (const auto& job : jobs) ins.push_back(job.in);
-  // The sizes are summed only for a bar that shows them.
-  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(ins) : 0);
-  // Without -c every cipher's check block, made once for the whole run: each file then
-  // costs a comparison and the key schedule of its own cipher alone.
-  std::optional<ContainerCheckBlocks> candidates;
-  if (!encrypt && arguments.cipher == kAutoCipher)
-    candidates.emplace(passphrase.Value(), algorithms);
+  // The sizes are summed only for a bar that shows them; migrate reads each container, then
+  // the age file it made, as much again.
+  const std::uint64_t factor = arguments.command == Command::Migrate ? 2 : 1;
+  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? factor * ExpectedTotal(ins) : 0);
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
@@ -169,7 +269,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
       options.replaceExisting = arguments.force;
-      if (candidates) options.candidates = &*candidates;
+      if (checkBlocks) options.candidates = &*checkBlocks;
       options.folderSyncs = &folderSyncs;
       // Without --threads the cipher's speed picks the count, within this file's share.
       const unsigned share = std::max(1u, threads / atOnce);
@@ -178,7 +278,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
         progress.Update(i, done);
         return !InterruptFlag::Raised();
       };
-      statuses[i] = RunJob(jobs[i], encrypt, passphrase.Value(), own, options, arguments.verbose);
+      statuses[i] = RunJob(jobs[i], context, own, options);
     }
   };
   RunOnThreads(atOnce, work);

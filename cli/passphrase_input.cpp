@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <string_view>
@@ -13,10 +14,13 @@
 #include "app/commands/charset.h"
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
+#include "app/commands/utf8.h"
+#include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/run.h"
 #include "cli/strength_text.h"
+#include "crypto/secure_fill.h"
 
 namespace norvane::cli {
 
@@ -62,73 +66,39 @@ struct NewLineOnExit {
   ~NewLineOnExit() { WriteText(fd, "\n"); }
 };
 
-Secret Prompt(int tty, std::string_view prompt) {
+// Where one passphrase comes from, and how to name it in prompts and messages.
+struct Origin {
+  PassphraseSource source;
+  const std::string& file;
+  int fd;
+  const char* optionPrefix;  // "--passphrase" or "--new-passphrase"
+  const char* prompt;        // "Passphrase"
+  std::size_t maxBytes;
+};
+
+Secret Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
   WriteText(tty, prompt);
   const NewLineOnExit newLine{tty};
   const EchoOff echoOff(tty);
-  return ReadFirstLine(tty);
+  return ReadFirstLine(tty, maxBytes);
 }
 
-struct Prompts {
-  const char* first;
-  const char* again;
-  const char* options;  // those that give it without a terminal
-};
-constexpr Prompts kPassphrasePrompts = {
-    "Passphrase: ", "Repeat passphrase: ", "--passphrase-file or --passphrase-fd"};
-constexpr Prompts kNewPassphrasePrompts = {
-    "New passphrase: ", "Repeat new passphrase: ", "--new-passphrase-file or --new-passphrase-fd"};
-
-Secret AskTerminal(bool confirm, const Prompts& prompts) {
+Secret AskTerminal(bool confirm, const Origin& origin) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
-    throw Exception(std::string("no terminal to ask for the passphrase; use ") + prompts.options);
+    throw Exception(std::string("no terminal to ask for the passphrase; use ") +
+                    origin.optionPrefix + "-file or " + origin.optionPrefix + "-fd");
   }
   InterruptFlag interrupt;
-  Secret first = Prompt(tty.Get(), prompts.first);
+  const std::string prompt = origin.prompt;
+  Secret first = Prompt(tty.Get(), prompt + ": ", origin.maxBytes);
   if (confirm) {
-    Secret second = Prompt(tty.Get(), prompts.again);
+    std::string again = "Repeat " + prompt + ": ";
+    again[7] = static_cast<char>(std::tolower(static_cast<unsigned char>(again[7])));
+    Secret second = Prompt(tty.Get(), again, origin.maxBytes);
     if (second.Value() != first.Value()) throw Exception("the passphrases do not match");
   }
   return first;
-}
-
-// Copies everything from one descriptor to another, then closes both. SIGPIPE is blocked on
-// its thread, so a reader that stops early ends the copy instead of the program.
-void Relay(int from, int to, char first) {
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-  try {
-    WriteFully(to, &first, 1);
-    char buffer[8192];
-    for (std::size_t got; (got = ReadFully(from, buffer, sizeof buffer)) > 0;) {
-      WriteFully(to, buffer, got);
-      if (got < sizeof buffer) break;
-    }
-  } catch (const std::exception&) {
-  }
-  ::close(from);
-  ::close(to);
-}
-
-// Puts one byte read from fd back in front of what fd has still to deliver. A file moves its
-// offset back; a pipe cannot, so fd becomes a pipe fed with the byte and then the rest.
-void GiveBack(int fd, char byte) {
-  if (::lseek(fd, -1, SEEK_CUR) >= 0) return;
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw InOutError::FromSystemError(errno);
-  const int original = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (original < 0 || ::dup2(ends[0], fd) < 0) {
-    const int error = errno;
-    ::close(ends[0]);
-    ::close(ends[1]);
-    if (original >= 0) ::close(original);
-    throw InOutError::FromSystemError(error);
-  }
-  ::close(ends[0]);
-  std::thread(Relay, original, ends[1], byte).detach();
 }
 
 }  // namespace
@@ -145,7 +115,8 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
   return std::nullopt;
 }
 
-Secret ReadFirstLine(int fd) {
+Secret ReadFirstLine(int fd, std::size_t maxBytes) {
+  if (maxBytes == 0) maxBytes = kMaxLineBytes;
   // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
   // line's break arrives, though, more of the line is still to come.
   const bool terminal = ::isatty(fd) == 1;
@@ -163,12 +134,14 @@ Secret ReadFirstLine(int fd) {
     const bool endsInCr = !line.Empty() && line.View().back() == '\r';
     end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
     // A CR after the longest line may still wait to see whether an LF follows.
-    if (!end && line.Size() > kMaxLineBytes + (endsInCr ? 1 : 0)) {
-      throw Exception("The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
-                      " characters");
+    if (!end && line.Size() > maxBytes + (endsInCr ? 1 : 0)) {
+      throw Exception(maxBytes == kMaxLineBytes
+                          ? "The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
+                                " characters"
+                          : "The passphrase is longer than " + std::to_string(maxBytes) + " bytes");
     }
   }
-  if (end->consumed < line.Size()) GiveBack(fd, static_cast<char>(line.Data()[end->consumed]));
+  if (end->consumed < line.Size()) GiveBack(fd, line.View().substr(end->consumed, 1));
   line.Resize(end->length);
   return Secret(std::move(line));
 }
@@ -176,47 +149,57 @@ Secret ReadFirstLine(int fd) {
 namespace {
 
 // A read that fails names where the passphrase was to come from and the system's reason.
-Secret ReadNamedFirstLine(int fd, const std::string& name) {
+Secret ReadNamedFirstLine(int fd, const std::string& name, std::size_t maxBytes) {
   try {
-    return ReadFirstLine(fd);
+    return ReadFirstLine(fd, maxBytes);
   } catch (const InOutError& error) {
     if (error.SystemErrorNumber() == 0) throw;
     throw Exception(name + ": " + SystemReason(error.SystemErrorNumber()));
   }
 }
 
-// The text as given, UTF-8, not yet in the format's bytes, from source; the option names are
-// for messages.
-Secret ReadPassphraseText(PassphraseSource source, const std::string& file, int fd, bool confirm,
-                          const Prompts& prompts, const std::string& fileOption,
-                          const std::string& fdOption) {
-  switch (source) {
+// The text as given, UTF-8, not yet in the format's bytes.
+Secret ReadPassphraseText(const Origin& origin, bool confirm) {
+  switch (origin.source) {
     case PassphraseSource::Terminal:
-      return AskTerminal(confirm, prompts);
+      return AskTerminal(confirm, origin);
     case PassphraseSource::File: {
-      const std::string name = fileOption + " " + file;
-      FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-      if (!opened.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
-      return ReadNamedFirstLine(opened.Get(), name);
+      const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
+      FileDescriptor file(::open(origin.file.c_str(), O_RDONLY | O_CLOEXEC));
+      if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
+      return ReadNamedFirstLine(file.Get(), name, origin.maxBytes);
     }
     case PassphraseSource::Descriptor:
-      return ReadNamedFirstLine(fd, fdOption + " " + std::to_string(fd));
+      break;
   }
-  return {};
+  return ReadNamedFirstLine(origin.fd,
+                            std::string(origin.optionPrefix) + "-fd " + std::to_string(origin.fd),
+                            origin.maxBytes);
 }
 
-Secret PassphraseText(const Arguments& arguments, bool confirm) {
-  return ReadPassphraseText(arguments.passphraseSource, arguments.passphraseFile,
-                            arguments.passphraseFd, confirm, kPassphrasePrompts,
-                            "--passphrase-file", "--passphrase-fd");
+// The passphrase option's origin; age's text may be far longer than a container's.
+Origin OldOrigin(const Arguments& arguments, std::size_t maxBytes = kMaxLineBytes) {
+  return {arguments.passphraseSource,
+          arguments.passphraseFile,
+          arguments.passphraseFd,
+          "--passphrase",
+          "Passphrase",
+          maxBytes};
 }
 
-// The text in the bytes format is keyed with. Only a passphrase typed now is warned about: one
-// in a file was chosen beforehand, and a script reading a descriptor has nobody to tell.
-Secret ForEncrypting(Secret text, PassphraseSource source, PassphraseFormat format, bool quiet) {
+Secret CheckedUtf8(Secret text) {
+  std::u32string decoded;
+  const bool valid = DecodeUtf8(text.Value(), decoded);
+  SecureFill(decoded.data(), decoded.size() * sizeof(char32_t), 0);
+  if (!valid) throw CharsetError("The passphrase is not valid UTF-8 text");
+  return text;
+}
+
+// Only a passphrase typed now is warned about: one in a file was chosen beforehand, and a
+// script reading a descriptor has nobody to tell.
+void WarnIfTypedAndWeak(const Secret& text, PassphraseSource source, PassphraseFormat format,
+                        bool quiet) {
   if (source == PassphraseSource::Terminal) WarnIfWeakPassphrase(text.Value(), format, quiet);
-  if (format.kind == PassphraseFormat::Kind::Age) return text;
-  return Secret(PassphraseUtf8ToBytes(text.Value()));
 }
 
 }  // namespace
@@ -228,24 +211,48 @@ void WarnIfWeakPassphrase(std::string_view utf8, PassphraseFormat format, bool q
 }
 
 Secret ObtainPassphraseText(const Arguments& arguments) {
-  return PassphraseText(arguments, false);
+  return ReadPassphraseText(OldOrigin(arguments), false);
 }
 
-Secret ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format) {
-  return ForEncrypting(PassphraseText(arguments, true), arguments.passphraseSource, format,
-                       arguments.quiet);
+Secret ObtainAgePassphrase(const Arguments& arguments) {
+  return CheckedUtf8(ReadPassphraseText(OldOrigin(arguments, kMaxAgePassphraseBytes), false));
 }
 
 Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) {
-  Secret text = ReadPassphraseText(arguments.newPassphraseSource, arguments.newPassphraseFile,
-                                   arguments.newPassphraseFd, true, kNewPassphrasePrompts,
-                                   "--new-passphrase-file", "--new-passphrase-fd");
-  return ForEncrypting(std::move(text), arguments.newPassphraseSource, format, arguments.quiet);
+  const bool age = format.kind == PassphraseFormat::Kind::Age;
+  const Origin origin{arguments.newPassphraseSource.value_or(PassphraseSource::Terminal),
+                      arguments.newPassphraseFile,
+                      arguments.newPassphraseFd,
+                      "--new-passphrase",
+                      "New passphrase",
+                      age ? kMaxAgePassphraseBytes : kMaxLineBytes};
+  Secret text = ReadPassphraseText(origin, true);
+  WarnIfTypedAndWeak(text, origin.source, format, arguments.quiet);
+  if (age) return CheckedUtf8(std::move(text));
+  return ContainerPassphrase(text);
+}
+
+std::optional<Secret> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor) {
+  if (!arguments.newPassphraseSource) return std::nullopt;
+  return ObtainNewPassphrase(arguments, PassphraseFormat::Age(workFactor));
+}
+
+Secret ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format) {
+  const bool age = format.kind == PassphraseFormat::Kind::Age;
+  Secret text =
+      ReadPassphraseText(OldOrigin(arguments, age ? kMaxAgePassphraseBytes : kMaxLineBytes), true);
+  WarnIfTypedAndWeak(text, arguments.passphraseSource, format, arguments.quiet);
+  if (age) return CheckedUtf8(std::move(text));
+  return ContainerPassphrase(text);
 }
 
 Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
   if (confirm) return ObtainEncryptingPassphrase(arguments, PassphraseFormat::Container());
-  return Secret(PassphraseUtf8ToBytes(PassphraseText(arguments, false).Value()));
+  return ContainerPassphrase(ReadPassphraseText(OldOrigin(arguments), false));
+}
+
+Secret ContainerPassphrase(const Secret& text) {
+  return Secret(PassphraseUtf8ToBytes(text.Value()));
 }
 
 }  // namespace norvane::cli

@@ -44,6 +44,7 @@ int RunCommand(const Arguments& arguments) {
   switch (arguments.command) {
     case Command::EncryptFile:
     case Command::DecryptFile:
+    case Command::Migrate:
       return RunFileCommand(arguments, algorithms);
     case Command::Verify:
       return RunVerifyCommand(arguments, algorithms);

@@ -67,9 +67,12 @@ std::string OptionLine(const OptionRow& option) {
     line += ' ';
     line += option.valueName;
   }
-  // A name too long for its column puts the text on a line of its own.
-  if (line.size() >= kHelpColumn) line += "\n";
-  line.resize(line.size() >= kHelpColumn ? line.size() + kHelpColumn : kHelpColumn, ' ');
+  // A name too long for its column puts the text on the next line.
+  if (line.size() + 2 > kHelpColumn) {
+    line += "\n" + std::string(kHelpColumn, ' ');
+  } else {
+    line.resize(kHelpColumn, ' ');
+  }
   line += Indented(option.help, kHelpColumn);
   if (option.defaultValue != nullptr) {
     line += "\n" + std::string(kHelpColumn, ' ') + "(default: " + option.defaultValue + ")";
@@ -126,6 +129,10 @@ std::string CommandHelp(const CommandRow& command) {
         "Without a passphrase option the passphrase is asked on the terminal, without\n"
         "echo (twice for encryption); it is never taken from the command line. It is\n"
         "UTF-8 text of at most 32 characters in the Windows-1252 set.\n";
+    // Commands that read or write age files.
+    if (Accepts(command, Option::WorkFactor) || Accepts(command, Option::MaxWorkFactor)) {
+      text += "For age files it is the UTF-8 text as given, of any length.\n";
+    }
   }
   return text + "\n" + ExitStatusText(command.exitStatuses, command.statusNote);
 }

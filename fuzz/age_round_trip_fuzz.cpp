@@ -58,7 +58,7 @@ Choices ReadChoices(FuzzedDataProvider& provider) {
 
 struct Written {
   std::string file;
-  age::Digest digest{};
+  age::PlaintextDigest digest{};
 };
 
 Written Write(const std::string& plain, const Choices& choices) {

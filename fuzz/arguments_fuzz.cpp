@@ -37,13 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (a.command == Command::Rekey) FUZZ_CHECK(a.inputs.size() == 1 || a.inputs[0] != "-");
     return 0;
   }
-  const bool fileCommand = a.command == Command::EncryptFile || a.command == Command::DecryptFile;
+  const bool fileCommand = a.command == Command::EncryptFile || a.command == Command::DecryptFile ||
+                           a.command == Command::Migrate;
   if (fileCommand) {
     FUZZ_CHECK(!a.inputs.empty());
     FUZZ_CHECK(a.inputs.size() == 1 || !a.out);  // several files go each to its default out
     for (const std::string& in : a.inputs) {
-      const auto out = DefaultOutName(a.command, in);
-      if (a.command == Command::EncryptFile) FUZZ_CHECK(out && *out == in + kEncryptedSuffix);
+      const auto out = DefaultOutName(a.command, in, a.format);
+      if (a.command == Command::EncryptFile) {
+        FUZZ_CHECK(out &&
+                   *out == in + (a.format == FileFormat::Age ? kAgeSuffix : kEncryptedSuffix));
+      }
+      if (a.command == Command::Migrate && out) FUZZ_CHECK(out->ends_with(kAgeSuffix));
       // The default never names the input itself, so a decryption cannot overwrite what it reads.
       if (out) FUZZ_CHECK(*out != in && !out->empty());
     }

@@ -147,6 +147,16 @@ bool OutputFile::OpenTemporary() {
   return false;
 }
 
+FileDescriptor OutputFile::ReadBack() const {
+  if (direct_ || !fd_.IsOpen()) return {};
+  // An unnamed file can be opened again only through its descriptor's entry in /proc.
+  if (temporaryName_.empty()) {
+    return FileDescriptor(::open(ProcPath(fd_.Get()).c_str(), O_RDONLY | O_CLOEXEC));
+  }
+  return FileDescriptor(
+      ::openat(folder_.Get(), temporaryName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+}
+
 std::string OutputFile::LinkUnderFreshName() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
@@ -178,12 +188,6 @@ void OutputFile::NameWithoutReplacing() {
   }
   if (errno == EEXIST) throw OutputExists();
   throw InOutError::FromSystemError(errno);
-}
-
-int OutputFile::RewindForReading() {
-  if (direct_) throw InOutError::FromOutputSystemError(EBADF);
-  if (::lseek(fd_.Get(), 0, SEEK_SET) != 0) throw InOutError::FromOutputSystemError(errno);
-  return fd_.Get();
 }
 
 void OutputFile::Commit() {

@@ -53,10 +53,11 @@ class OutputFile {
 
   void Write(const void* data, std::size_t size) { WriteFully(fd_.Get(), data, size); }
 
-  // The temporary file's descriptor, back at its start, so that what was written can be read
-  // again before Commit. Nothing may be written after it. A result written in place (a FIFO,
-  // a device) cannot be read back: InOutError.
-  int RewindForReading();
+  // A descriptor of its own that reads the result from its start while it is still
+  // unnamed, so a command can check what it wrote before anyone sees it under the final
+  // name. Closed (not IsOpen) when the result is written in place (a FIFO, a device) or the
+  // system cannot reopen it.
+  FileDescriptor ReadBack() const;
 
   // Makes the result durable under the final name; raises InOutError (or OutputExists) when
   // that fails, and then leaves the final name as it was.

@@ -131,8 +131,9 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
   Digest digest;
   hash.Final(digest.data());
 
-  VerifyReadBack(output.RewindForReading(), newPassphrase, newCipher, digest.data(), size,
-                 options.progress);
+  const FileDescriptor back = output.ReadBack();
+  if (!back.IsOpen()) throw InOutError::FromOutputSystemError(errno != 0 ? errno : EBADF);
+  VerifyReadBack(back.Get(), newPassphrase, newCipher, digest.data(), size, options.progress);
   if (!SameAsBefore(status, input.Fd())) throw FileChangedMeanwhile();
   input.Close();
   output.Commit();

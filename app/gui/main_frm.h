@@ -110,6 +110,9 @@ class TMainFrm : public QWidget {
   void EncryptBtn1Click();
   void DecryptBtn1Click();
   void RunFileCommand(FileCommand command, const QString& progressLabel);
+  void RunAgeDecryption();
+  // Runs a command on the named files through the runner and shows how it ended.
+  void RunNamedCommand(const CommandRunner::Command& command, const QString& progressLabel);
   // The outcome's message as shown, with the cipher that would open the file after a wrong
   // one.
   QString OutcomeText(const FileCommandOutcome& outcome) const;
