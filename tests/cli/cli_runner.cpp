@@ -169,6 +169,7 @@ CliResult FinishCli(pid_t child, const std::string& prefix,
   }
   CliResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.endedBySignal = WIFSIGNALED(status);
   result.out = ReadFile(prefix + ".out");
   if (const auto master = TerminalMasters().find(child); master != TerminalMasters().end()) {
     // What reached the terminal waits in it until read; EIO once it is empty and closed.

@@ -10,7 +10,8 @@
 namespace norvane::test {
 
 struct CliResult {
-  int status = -1;  // exit status, or 128 + signal
+  int status = -1;             // exit status, or 128 + signal
+  bool endedBySignal = false;  // a signal ended the process, rather than the tool exiting
   std::string out;
   std::string err;
   std::string terminal;  // what the tool wrote to its controlling terminal, if it had one

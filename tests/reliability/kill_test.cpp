@@ -48,13 +48,14 @@ class TemporaryFilesIn {
 
 // Runs the tool once whole, to learn its duration and result, then kKills times more with a
 // signal (signalOf(round)) sent at a random moment of that duration. Before each run the file
-// at path holds old again; check sees each run's status, signal and what path then holds.
+// at path holds old again; check sees each run's result, signal and what path then holds.
 // Nothing but path may change in the folder.
-void SignalAtRandomMoments(const TempFolder& folder, const CliRun& run, const std::string& path,
-                           const std::string& old, const std::function<int(int)>& signalOf,
-                           const std::function<void(const std::string& complete)>& checkWhole,
-                           const std::function<void(int status, int signal, const std::string& now,
-                                                    const std::string& complete)>& check) {
+void SignalAtRandomMoments(
+    const TempFolder& folder, const CliRun& run, const std::string& path, const std::string& old,
+    const std::function<int(int)>& signalOf,
+    const std::function<void(const std::string& complete)>& checkWhole,
+    const std::function<void(const CliResult& result, int signal, const std::string& now,
+                             const std::string& complete)>& check) {
   const auto start = std::chrono::steady_clock::now();
   const CliResult whole = RunCli(run);
   const auto duration = std::chrono::steady_clock::now() - start;
@@ -78,7 +79,7 @@ void SignalAtRandomMoments(const TempFolder& folder, const CliRun& run, const st
     interrupted += result.status != 0;
     SCOPED_TRACE("round " + std::to_string(round) + ", signal " + std::to_string(signal) +
                  ", status " + std::to_string(result.status) + " " + result.err);
-    check(result.status, signal, ReadFile(path), complete);
+    check(result, signal, ReadFile(path), complete);
     EXPECT_EQ(folder.Entries(), entries);
     // Start the next round from the old content, so each kill can show the difference.
     WriteFile(path, old);
@@ -99,7 +100,7 @@ TEST(KilledTool, OutNameHoldsTheOldOrTheWholeNewFile) {
   SignalAtRandomMoments(
       folder, encrypt, folder / "big~nrv", old, [](int) { return SIGKILL; },
       [](const std::string& complete) { ASSERT_EQ(complete.size(), kFileBytes + 32); },
-      [&](int, int, const std::string& now, const std::string& complete) {
+      [&](const CliResult&, int, const std::string& now, const std::string& complete) {
         EXPECT_TRUE(now == old || now == complete) << "out name holds " << now.size() << " bytes";
       });
 }
@@ -132,14 +133,19 @@ TEST(KilledTool, RekeyLeavesTheOldOrTheWholeNewContainer) {
         ASSERT_EQ(complete.size(), old.size());
         ASSERT_FALSE(complete == old);
       },
-      [&](int status, int signal, const std::string& now, const std::string& complete) {
-        if (status == 0) {
+      [&](const CliResult& result, int signal, const std::string& now,
+          const std::string& complete) {
+        if (result.status == 0) {
           EXPECT_TRUE(now == complete) << "holds " << now.size() << " bytes";
-        } else {
-          EXPECT_EQ(status, 128 + signal);
-          EXPECT_TRUE(now == old || (signal == SIGKILL && now == complete))
-              << "holds " << now.size() << " bytes";
+          return;
         }
+        EXPECT_EQ(result.status, 128 + signal);
+        // A tool that takes the interrupt and says so has kept the old container. One that the
+        // signal itself ended came too late for that, or too early for its handler: SIGKILL
+        // always, and SIGINT before the work or after it (the file then whole either way).
+        const bool toldInterrupted = !result.endedBySignal;
+        EXPECT_TRUE(now == old || (!toldInterrupted && now == complete))
+            << "holds " << now.size() << " bytes";
       });
 }
 
