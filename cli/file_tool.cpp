@@ -178,7 +178,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   if (jobs.empty()) return std::vector<int>{};
 
   InterruptFlag interrupt;
-  const Secret passphrase = ObtainPassphrase(arguments, encrypt);
+  const SecretBytes passphrase = ObtainPassphrase(arguments, encrypt);
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
   // The sizes are summed only for a bar that shows them.
   SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(jobs) : 0);
@@ -204,7 +204,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
         progress.Update(i, done);
         return !InterruptFlag::Raised();
       };
-      statuses[i] = RunJob(jobs[i], encrypt, passphrase.Value(), own, options, arguments.verbose);
+      statuses[i] = RunJob(jobs[i], encrypt, passphrase.View(), own, options, arguments.verbose);
     }
   };
   {

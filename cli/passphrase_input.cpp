@@ -60,24 +60,24 @@ struct NewLineOnExit {
   ~NewLineOnExit() { WriteText(fd, "\n"); }
 };
 
-Secret Prompt(int tty, std::string_view prompt) {
+SecretBytes Prompt(int tty, std::string_view prompt) {
   WriteText(tty, prompt);
   const NewLineOnExit newLine{tty};
   const EchoOff echoOff(tty);
   return ReadFirstLine(tty);
 }
 
-Secret AskTerminal(bool confirm) {
+SecretBytes AskTerminal(bool confirm) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
     throw Exception(
         "no terminal to ask for the passphrase; use --passphrase-file or --passphrase-fd");
   }
   InterruptFlag interrupt;
-  Secret first = Prompt(tty.Get(), "Passphrase: ");
+  SecretBytes first = Prompt(tty.Get(), "Passphrase: ");
   if (confirm) {
-    Secret second = Prompt(tty.Get(), "Repeat passphrase: ");
-    if (second.Value() != first.Value()) throw Exception("the passphrases do not match");
+    SecretBytes second = Prompt(tty.Get(), "Repeat passphrase: ");
+    if (second.View() != first.View()) throw Exception("the passphrases do not match");
   }
   return first;
 }
@@ -134,7 +134,7 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
   return std::nullopt;
 }
 
-Secret ReadFirstLine(int fd) {
+SecretBytes ReadFirstLine(int fd) {
   // A terminal hands over whole lines: after a CR there is nothing to wait for.
   const bool terminal = ::isatty(fd) == 1;
   SecretBytes line;
@@ -157,13 +157,13 @@ Secret ReadFirstLine(int fd) {
   }
   if (end->consumed < line.Size()) GiveBack(fd, static_cast<char>(line.Data()[end->consumed]));
   line.Resize(end->length);
-  return Secret(std::move(line));
+  return line;
 }
 
 namespace {
 
 // A read that fails names where the passphrase was to come from and the system's reason.
-Secret ReadNamedFirstLine(int fd, const std::string& name) {
+SecretBytes ReadNamedFirstLine(int fd, const std::string& name) {
   try {
     return ReadFirstLine(fd);
   } catch (const InOutError& error) {
@@ -174,8 +174,8 @@ Secret ReadNamedFirstLine(int fd, const std::string& name) {
 
 }  // namespace
 
-Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
-  Secret text;
+SecretBytes ObtainPassphrase(const Arguments& arguments, bool confirm) {
+  SecretBytes text;
   switch (arguments.passphraseSource) {
     case PassphraseSource::Terminal:
       text = AskTerminal(confirm);
@@ -192,7 +192,7 @@ Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
                                 "--passphrase-fd " + std::to_string(arguments.passphraseFd));
       break;
   }
-  return Secret(PassphraseUtf8ToBytes(text.Value()));
+  return PassphraseUtf8ToBytes(text.View());
 }
 
 }  // namespace norvane::cli

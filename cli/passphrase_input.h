@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
-#include "cli/secret.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::cli {
 
@@ -13,7 +13,7 @@ namespace norvane::cli {
 // descriptor, or the terminal without echo (asked twice when confirm is set). The text is
 // UTF-8 and goes through the same character set as the window's passphrase box. Raises
 // norvane::Exception (CharsetError among them) with a message for the user.
-Secret ObtainPassphrase(const Arguments& arguments, bool confirm);
+SecretBytes ObtainPassphrase(const Arguments& arguments, bool confirm);
 
 // Where the first line of bytes ends: its length without the line break, and how many bytes
 // the line takes with its break. A line ends at the first LF or CR, and an LF right after
@@ -28,6 +28,6 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
 
 // The first line read from fd, without its line break, byte by byte so that whatever follows
 // stays for the command: a byte read to see whether an LF follows a CR is given back.
-Secret ReadFirstLine(int fd);
+SecretBytes ReadFirstLine(int fd);
 
 }  // namespace norvane::cli

@@ -82,7 +82,7 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
 
   InterruptFlag interrupt;
   // Its errors say where the passphrase was to come from; they leave through Run.
-  const Secret passphrase = ObtainPassphrase(arguments, encrypt);
+  const SecretBytes passphrase = ObtainPassphrase(arguments, encrypt);
   try {
     InputFile file;
     errno = 0;
@@ -122,8 +122,8 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     };
     TNrv_blockcipher& cipher = algorithms.SelectedCipher();
     const bool done = encrypt
-                          ? (EncryptStream(inFd, sink, passphrase.Value(), cipher, progress), true)
-                          : DecryptStream(inFd, sink, passphrase.Value(), cipher, progress);
+                          ? (EncryptStream(inFd, sink, passphrase.View(), cipher, progress), true)
+                          : DecryptStream(inFd, sink, passphrase.View(), cipher, progress);
     bar.Finish();
     if (!done) {
       Report(inLabel + ": " + FileCommandMessage(FileCommandResult::IncorrectPassphrase).data());

@@ -13,7 +13,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
-#include "crypto/secure_fill.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::age {
 
@@ -74,28 +74,22 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   const Progress progress(options.progress, KnownSize(status));
   const bool readAhead = S_ISREG(status.st_mode);
-  std::vector<std::uint8_t> buffers(2 * kReadBytes);
-  auto piece = [&](std::uint64_t index) { return buffers.data() + (index % 2) * kReadBytes; };
+  SecretBytes buffers(2 * kReadBytes);
+  auto piece = [&](std::uint64_t index) { return buffers.Data() + (index % 2) * kReadBytes; };
   std::uint64_t done = 0;
-  try {
-    std::size_t got = ReadFully(inputFd, piece(0), kReadBytes);
-    for (std::uint64_t index = 0;; ++index) {
-      std::future<std::size_t> ahead;
-      if (readAhead && got == kReadBytes) {
-        ahead = std::async(std::launch::async,
-                           [&, index] { return ReadFully(inputFd, piece(index + 1), kReadBytes); });
-      }
-      write(piece(index), got);
-      done += got;
-      progress.Report(done);
-      if (got < kReadBytes) break;
-      got = readAhead ? ahead.get() : ReadFully(inputFd, piece(index + 1), kReadBytes);
+  std::size_t got = ReadFully(inputFd, piece(0), kReadBytes);
+  for (std::uint64_t index = 0;; ++index) {
+    std::future<std::size_t> ahead;
+    if (readAhead && got == kReadBytes) {
+      ahead = std::async(std::launch::async,
+                         [&, index] { return ReadFully(inputFd, piece(index + 1), kReadBytes); });
     }
-  } catch (...) {
-    SecureFill(buffers.data(), buffers.size(), 0);
-    throw;
+    write(piece(index), got);
+    done += got;
+    progress.Report(done);
+    if (got < kReadBytes) break;
+    got = readAhead ? ahead.get() : ReadFully(inputFd, piece(index + 1), kReadBytes);
   }
-  SecureFill(buffers.data(), buffers.size(), 0);
 }
 
 ReadResult DecryptAll(ByteSource& input, const struct stat& status, std::string_view passphrase,

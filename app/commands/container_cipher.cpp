@@ -1,6 +1,7 @@
 #include "app/commands/container_cipher.h"
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -10,8 +11,8 @@ ContainerCheckBlocks::ContainerCheckBlocks(std::string_view passphrase,
   for (std::size_t i = 0; i < algorithms.Count(); ++i) {
     TNrv_blockcipher& cipher = *algorithms.Item(i).cipher;
     WipeOnExit wipe(cipher);
-    ScrubbedBuffer<kKeyBlockBytes> keyBlock;
-    KeyForContainer(passphrase, cipher, keyBlock.data(), blocks_[i].data());
+    SecretBytes::Fixed<kKeyBlockBytes> keyBlock;
+    KeyForContainer(passphrase, cipher, keyBlock.Data(), blocks_[i].data());
   }
 }
 

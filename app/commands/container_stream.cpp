@@ -4,8 +4,9 @@
 
 #include <cerrno>
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/errors.h"
+#include "crypto/secret_bytes.h"
 #include "crypto/sha1.h"
 
 namespace norvane {
@@ -70,30 +71,30 @@ void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
 
 void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
                        const ByteSink& sink, ProgressReport& progress) {
-  ScrubbedBuffer<kChunkBytes> buffer;
-  TransformSerially(direction, cipher, inFd, sink, progress, {buffer.data(), kChunkBytes});
+  SecretBytes::Fixed<kChunkBytes> buffer;
+  TransformSerially(direction, cipher, inFd, sink, progress, {buffer.Data(), kChunkBytes});
 }
 
 void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress) {
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
-  sink(checkBlock.data(), kKeyBlockBytes);
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
+  sink(checkBlock.Data(), kKeyBlockBytes);
   ProgressReport report(progress, 0);
   TransformSerially(Direction::Encrypt, cipher, inFd, sink, report);
 }
 
 bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress) {
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock, stored;
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock, stored;
   WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
   ProgressReport report(progress, 0);
-  if (ReadChunk(inFd, stored.data(), kKeyBlockBytes, report) != kKeyBlockBytes) {
+  if (ReadChunk(inFd, stored.Data(), kKeyBlockBytes, report) != kKeyBlockBytes) {
     throw InOutError::ReadBeyondEndOfFile();
   }
-  if (!EqualBlocks(stored.data(), checkBlock.data(), kKeyBlockBytes)) return false;
+  if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) return false;
   report.Advance(kKeyBlockBytes);
   TransformSerially(Direction::Decrypt, cipher, inFd, sink, report);
   return true;

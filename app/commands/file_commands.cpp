@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/commands/chunk_pipeline.h"
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
@@ -105,20 +105,20 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   if (!output.Open(outPath)) return OpenFailure(FileCommandResult::CannotOpenOut);
 
   // The key block stays until the end: threads that decrypt key their own components with it.
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   TNrv_blockcipher& cipher = algorithms.SelectedCipher();
   WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
 
   ProgressReport progress(options.progress, input.KnownSize());
   if (direction == Direction::Encrypt) {
-    output.Write(checkBlock.data(), kKeyBlockBytes);
+    output.Write(checkBlock.Data(), kKeyBlockBytes);
   } else {
-    ScrubbedBuffer<kKeyBlockBytes> stored;
-    if (ReadFully(input.Fd(), stored.data(), kKeyBlockBytes) != kKeyBlockBytes) {
+    SecretBytes::Fixed<kKeyBlockBytes> stored;
+    if (ReadFully(input.Fd(), stored.Data(), kKeyBlockBytes) != kKeyBlockBytes) {
       throw InOutError::ReadBeyondEndOfFile();
     }
-    if (!EqualBlocks(stored.data(), checkBlock.data(), kKeyBlockBytes)) {
+    if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
       return Outcome(FileCommandResult::IncorrectPassphrase);
     }
     progress.Advance(kKeyBlockBytes);
@@ -134,15 +134,15 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
     output.Write(data, bytes);
   };
   if (direction == Direction::Decrypt && size != 0 && body >= options.parallel.from) {
-    DecryptOverlapped(cipher, keyBlock.data(), body, input, output, progress, options.parallel);
+    DecryptOverlapped(cipher, keyBlock.Data(), body, input, output, progress, options.parallel);
   } else if (size != 0 && body >= kLargeBufferBytes) {
     // Encryption chains every block to the one before, so a second thread could only move
     // bytes, and moving them between cores costs more processor time than the overlap saves
     // (bench/encrypt_cpu.sh): read straight into one large buffer, written straight from it.
     // Small bodies keep the small buffer and spare wiping the large one.
-    ScrubbedBuffer<kLargeBufferBytes> buffer;
+    SecretBytes::Fixed<kLargeBufferBytes> buffer;
     TransformSerially(direction, cipher, input.Fd(), sink, progress,
-                      {buffer.data(), kLargeBufferBytes});
+                      {buffer.Data(), kLargeBufferBytes});
   } else {
     TransformSerially(direction, cipher, input.Fd(), sink, progress);
   }

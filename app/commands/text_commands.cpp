@@ -5,7 +5,7 @@
 #include <exception>
 #include <limits>
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/parallel_decryption.h"
 #include "crypto/base64.h"
 #include "crypto/exception.h"

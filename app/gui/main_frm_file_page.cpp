@@ -89,7 +89,7 @@ void TMainFrm::DecryptBtn1Click() {
 void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel) {
   const std::string inName = FileNameBytes(InFileBox->text());
   const std::string outName = FileNameBytes(OutFileBox->text());
-  const PassphraseBytes passphrase(*PasswordBox);
+  const SecretBytes passphrase = PassphraseBytes(*PasswordBox);
   FileCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
   options.regularInOnly = true;  // a device typed as In would never end
