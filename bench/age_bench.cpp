@@ -6,49 +6,20 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "app/age/age_commands.h"
 #include "app/age/primitives.h"
 #include "app/commands/parallel_tuning.h"
+#include "bench/scratch_folder.h"
 
 namespace {
 
 constexpr std::size_t kFileBytes = std::size_t{128} << 20;
 constexpr int kPayloadWorkFactor = 10;
 
-// A folder in /dev/shm with the plaintext, removed at exit.
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/dev/shm/norvane-age-bench.XXXXXX";
-    folder_ = ::mkdtemp(name) ? name : "";
-    std::vector<char> bytes(kFileBytes);
-    std::mt19937_64 generator(1);
-    for (auto& b : bytes) b = static_cast<char>(generator());
-    std::FILE* file = std::fopen((folder_ + "/plain").c_str(), "wb");
-    if (file != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-    }
-  }
-  ~Scratch() {
-    for (const char* name : {"plain", "sealed.age", "back"}) {
-      ::unlink((folder_ + "/" + name).c_str());
-    }
-    ::rmdir(folder_.c_str());
-  }
-  const std::string& Folder() const { return folder_; }
-
- private:
-  std::string folder_;
-};
-
-const Scratch& TheScratch() {
-  static Scratch scratch;
+const norvane::bench::ScratchFolder& TheScratch() {
+  static const norvane::bench::ScratchFolder scratch("age-bench", kFileBytes);
   return scratch;
 }
 

@@ -1,49 +1,24 @@
 // The file commands in process, on a 64 MiB file in /dev/shm: encryption, and decryption on
-// 1, 2, 4 and 8 threads, for every cipher. Reports input bytes per second. The end-to-end
+// 1, 2, 4 and 8 threads, for every cipher, and rekeying for a few pairs. Reports input bytes
+// per second. The end-to-end
 // figures of norvane-cli, memory included, come from bench/file_bench.sh.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "app/commands/file_commands.h"
+#include "app/commands/rekey_command.h"
+#include "bench/scratch_folder.h"
 #include "crypto/cipher_list.h"
 
 namespace {
 
 constexpr std::size_t kFileBytes = std::size_t{64} << 20;
 
-// A folder in /dev/shm with the plaintext, removed at exit.
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/dev/shm/norvane-file-commands-bench.XXXXXX";
-    folder_ = ::mkdtemp(name) ? name : "";
-    std::vector<char> bytes(kFileBytes);
-    std::mt19937_64 generator(1);
-    for (auto& b : bytes) b = static_cast<char>(generator());
-    std::FILE* file = std::fopen((folder_ + "/plain").c_str(), "wb");
-    if (file != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-    }
-  }
-  ~Scratch() {
-    for (const char* name : {"plain", "sealed", "back"}) ::unlink((folder_ + "/" + name).c_str());
-    ::rmdir(folder_.c_str());
-  }
-  const std::string& Folder() const { return folder_; }
-
- private:
-  std::string folder_;
-};
-
-const Scratch& TheScratch() {
-  static Scratch scratch;
+const norvane::bench::ScratchFolder& TheScratch() {
+  static const norvane::bench::ScratchFolder scratch("file-commands-bench", kFileBytes);
   return scratch;
 }
 
@@ -76,6 +51,27 @@ void DecryptFile(benchmark::State& state, std::size_t index) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
 }
 
+// A container rekeyed in place, back and forth between two ciphers and two passphrases: one
+// pass that decrypts and encrypts, one that reads the result back.
+void Rekey(benchmark::State& state, std::size_t from, std::size_t to) {
+  const auto oldComponents = norvane::CreateCipherComponents();
+  const auto newComponents = norvane::CreateCipherComponents();
+  norvane::AlgorithmList algorithms(oldComponents), other(newComponents);
+  algorithms.Select(static_cast<int>(from));
+  norvane::EncryptFileCommand("plain", "sealed", "bench", algorithms, Options(1));
+  const std::string path = TheScratch().Folder() + "/sealed";
+  bool there = false;
+  for (auto _ : state) {
+    algorithms.Select(static_cast<int>(there ? to : from));
+    other.Select(static_cast<int>(there ? from : to));
+    // The passphrase changes too, so that a cipher can go to itself.
+    norvane::RekeyContainerFile(path, there ? "other" : "bench", algorithms,
+                                there ? "bench" : "other", other);
+    there = !there;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
+}
+
 const bool kRegistered = [] {
   const auto components = norvane::CreateCipherComponents();
   for (std::size_t i = 0; i < components.size(); ++i) {
@@ -89,6 +85,12 @@ const bool kRegistered = [] {
         ->Arg(2)
         ->Arg(4)
         ->Arg(8)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 3}, {3, 3}}) {
+    const std::string name = components[from]->Algorithm() + "-" + components[to]->Algorithm();
+    benchmark::RegisterBenchmark(("Rekey/" + name).c_str(), Rekey, from, to)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }

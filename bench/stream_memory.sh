@@ -10,13 +10,7 @@
 #              NORVANE_CIPHER        cipher to use (default Blowfish)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/release}
-cli=$build/cli/norvane-cli
-if [ ! -x "$cli" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVANE_BUILD_TESTS=OFF \
-    -DNORVANE_BUILD_BENCH=OFF -DNORVANE_BUILD_GUI=OFF >/dev/null
-  cmake --build "$build" --target norvane-cli
-fi
+source bench/cli_build.sh
 [ -x /usr/bin/time ] || { echo "stream_memory: needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 size=${NORVANE_STREAM_BYTES:-$((5 * 1024 * 1024 * 1024 + 13))}
 cipher=${NORVANE_CIPHER:-Blowfish}

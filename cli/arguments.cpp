@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <string_view>
 
 #include "app/commands/parallel_tuning.h"
+#include "app/commands/passphrase_strength.h"
 
 namespace norvane::cli {
 
@@ -20,8 +22,15 @@ std::string Spelled(std::string_view prefix, std::string_view name) {
   return text;
 }
 
+// The commands that take one or more files as operands.
 bool IsFileCommand(Command c) {
-  return c == Command::EncryptFile || c == Command::DecryptFile;
+  return c == Command::EncryptFile || c == Command::DecryptFile || c == Command::Verify ||
+         c == Command::Rekey || c == Command::Migrate;
+}
+
+bool IsAuto(std::string_view name) {
+  return name.size() == 4 && (name[0] | 0x20) == 'a' && (name[1] | 0x20) == 'u' &&
+         (name[2] | 0x20) == 't' && (name[3] | 0x20) == 'o';
 }
 
 class Parser {
@@ -104,13 +113,35 @@ class Parser {
         a.cipher = std::move(value);
         break;
       case Option::PassphraseFile:
-        SetSource(PassphraseSource::File);
+        SetSource(a.passphraseSource, sourceGiven_, PassphraseSource::File, "");
         a.passphraseFile = std::move(value);
         if (a.passphraseFile.empty()) Fail("option '--passphrase-file' needs a file name");
         break;
       case Option::PassphraseFd:
-        SetSource(PassphraseSource::Descriptor);
-        a.passphraseFd = ParseDescriptor(value);
+        SetSource(a.passphraseSource, sourceGiven_, PassphraseSource::Descriptor, "");
+        a.passphraseFd = ParseDescriptor(value, "--passphrase-fd");
+        break;
+      case Option::NewCipher:
+        a.newCipher = std::move(value);
+        break;
+      case Option::NewPassphrase:
+        SetNewSource(PassphraseSource::Terminal);
+        break;
+      case Option::NewPassphraseFile:
+        SetNewSource(PassphraseSource::File);
+        a.newPassphraseFile = std::move(value);
+        if (a.newPassphraseFile.empty()) Fail("option '--new-passphrase-file' needs a file name");
+        break;
+      case Option::NewPassphraseFd:
+        SetNewSource(PassphraseSource::Descriptor);
+        a.newPassphraseFd = ParseDescriptor(value, "--new-passphrase-fd");
+        break;
+      case Option::Armor:
+        a.armor = true;
+        break;
+      case Option::MaxWorkFactor:
+        a.maxWorkFactor =
+            static_cast<int>(ParseNumber(entry, value, kMinScryptWorkFactor, kMaxScryptWorkFactor));
         break;
       case Option::Out:
         a.out = std::move(value);
@@ -131,7 +162,24 @@ class Parser {
         a.quiet = true;
         break;
       case Option::Threads:
-        a.threads = ParseThreads(value);
+        a.threads = static_cast<unsigned>(ParseNumber(entry, value, 1, kMaxThreads));
+        break;
+      case Option::Format:
+        if (value == "container") {
+          a.format = FileFormat::Container;
+        } else if (value == "age") {
+          a.format = FileFormat::Age;
+        } else {
+          Fail("option '--format' needs 'container' or 'age', not '" + value + "'");
+        }
+        break;
+      case Option::WorkFactor:
+        a.workFactor =
+            static_cast<int>(ParseNumber(entry, value, kMinScryptWorkFactor, kMaxScryptWorkFactor));
+        break;
+      case Option::Length:
+        a.length =
+            ParseNumber(entry, value, kGeneratedPassphraseMinLength, kGeneratedPassphraseMaxLength);
         break;
       case Option::Help:
         a.help = true;
@@ -142,34 +190,40 @@ class Parser {
     }
   }
 
-  void SetSource(PassphraseSource source) {
-    if (sourceGiven_) Fail("give the passphrase option only once");
-    sourceGiven_ = true;
-    result_.arguments.passphraseSource = source;
+  void SetSource(PassphraseSource& target, bool& given, PassphraseSource source,
+                 const char* which) {
+    if (given) Fail(std::string("give the ") + which + "passphrase option only once");
+    given = true;
+    target = source;
   }
 
-  int ParseDescriptor(const std::string& text) {
+  void SetNewSource(PassphraseSource source) {
+    if (result_.arguments.newPassphraseSource) Fail("give the new passphrase option only once");
+    result_.arguments.newPassphraseSource = source;
+  }
+
+  int ParseDescriptor(const std::string& text, const char* option) {
     int fd = -1;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, fd);
     if (text.empty() || error != std::errc() || ptr != end || fd < 0) {
-      Fail("option '--passphrase-fd' needs a descriptor number, not '" + text + "'");
+      Fail(std::string("option '") + option + "' needs a descriptor number, not '" + text + "'");
       return -1;
     }
     return fd;
   }
 
-  unsigned ParseThreads(const std::string& text) {
-    unsigned threads = 0;
+  std::size_t ParseNumber(const OptionRow& entry, const std::string& text, std::size_t least,
+                          std::size_t most) {
+    std::size_t number = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, threads);
-    if (text.empty() || error != std::errc() || ptr != end || threads < 1 ||
-        threads > kMaxThreads) {
-      Fail("option '--threads' needs a number from 1 to " + std::to_string(kMaxThreads) +
-           ", not '" + text + "'");
+    const auto [ptr, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || ptr != end || number < least || number > most) {
+      Fail(std::string("option '--") + entry.longName + "' needs a number from " +
+           std::to_string(least) + " to " + std::to_string(most) + ", not '" + text + "'");
       return 0;
     }
-    return threads;
+    return number;
   }
 
   void Operand(const std::string& arg) {
@@ -187,7 +241,7 @@ class Parser {
   }
 
   void Validate() {
-    const Arguments& a = result_.arguments;
+    Arguments& a = result_.arguments;
     if (a.help || a.version) return;
     if (a.command == Command::None) return Fail("no command given");
     const CommandRow& command = RowOf(a.command);
@@ -197,13 +251,42 @@ class Parser {
                     command.name + "'");
       }
     }
-    if (a.command == Command::Ciphers && !a.inputs.empty()) {
+    const bool cipherGiven = seen_[static_cast<std::size_t>(Option::Cipher)];
+    if (IsAuto(a.cipher) || (ReadsContainers(a.command) && !cipherGiven)) {
+      if (!ReadsContainers(a.command)) {
+        return Fail("'-c auto' is for commands that read a container; name the cipher");
+      }
+      a.cipher = kAutoCipher;
+    }
+    if (a.newCipher && IsAuto(*a.newCipher)) return Fail("'--new-cipher' needs a cipher's name");
+    if (*command.operands == '\0' && !a.inputs.empty()) {
       return Fail("unexpected argument '" + a.inputs.front() + "'");
     }
+    // migrate writes age files whatever --format says; the others take their age options only
+    // with it.
+    if (a.command != Command::Migrate && a.format != FileFormat::Age) {
+      if (a.workFactor) return Fail("option '--work-factor' goes with '--format age'");
+      if (a.armor) return Fail("option '--armor' goes with '--format age'");
+    }
     if (!IsFileCommand(a.command)) return;
-    if (a.inputs.empty()) return Fail("missing IN file");
+    if (a.inputs.empty()) {
+      return Fail(a.command == Command::Migrate ? "missing FILE" : "missing IN file");
+    }
+    if (a.command == Command::Migrate) {
+      if (std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end() ||
+          (a.out && *a.out == kStandardStream)) {
+        return Fail("migrate reads and writes files, not standard input or output");
+      }
+      if (a.out && a.inputs.size() > 1) {
+        return Fail("option '--out' takes a single FILE; several go each to its default OUT");
+      }
+      return;
+    }
     const bool standardInput =
         std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end();
+    if (standardInput && a.command == Command::Rekey) {
+      return Fail("'-' (standard input) cannot be rekeyed in place");
+    }
     if (standardInput && a.recursive) return Fail("'-' (standard input) is not a folder");
     if (standardInput && a.inputs.size() > 1) {
       return Fail("'-' (standard input) must be the only IN");
@@ -230,6 +313,12 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   return Parser(args).Run();
 }
 
+bool IsAutoCipher(const Arguments& arguments) noexcept {
+  // The parser has turned -c auto in any letter case, and no -c where a container is read,
+  // into this one spelling.
+  return arguments.cipher == kAutoCipher;
+}
+
 const char* CommandName(Command command) noexcept {
   for (const auto& entry : Commands()) {
     if (entry.command == command) return entry.name;
@@ -237,13 +326,24 @@ const char* CommandName(Command command) noexcept {
   return "";
 }
 
-std::optional<std::string> DefaultOutName(Command command, const std::string& in) {
-  const std::string_view suffix = kEncryptedSuffix;
-  if (command == Command::EncryptFile) return in + std::string(suffix);
-  if (command == Command::DecryptFile && in.size() > suffix.size() && in.ends_with(suffix)) {
+std::optional<std::string> DefaultOutName(Command command, const std::string& in,
+                                          FileFormat format) {
+  const auto without = [&in](std::string_view suffix) -> std::optional<std::string> {
+    if (in.size() <= suffix.size() || !in.ends_with(suffix)) return std::nullopt;
     return in.substr(0, in.size() - suffix.size());
+  };
+  switch (command) {
+    case Command::EncryptFile:
+      return in + (format == FileFormat::Age ? kAgeSuffix : kEncryptedSuffix);
+    case Command::DecryptFile:
+      if (auto out = without(kEncryptedSuffix)) return out;
+      return without(kAgeSuffix);
+    case Command::Migrate:
+      if (auto out = without(kEncryptedSuffix)) return *out + kAgeSuffix;
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
 }
 
 }  // namespace norvane::cli

@@ -9,9 +9,24 @@ namespace norvane::cli {
 
 // The cipher a command uses without -c. Help, the manual page and the parser all take it from
 // here.
-inline constexpr const char* kDefaultCipher = "Blowfish";
+inline constexpr char kDefaultCipher[] = "Rijndael";
+// -c's value, and the default, of the commands that read a container: the cipher whose check
+// block matches.
+inline constexpr char kAutoCipher[] = "auto";
 
-enum class Command { None, EncryptFile, DecryptFile, EncryptText, DecryptText, Ciphers };
+enum class Command {
+  None,
+  EncryptFile,
+  DecryptFile,
+  Migrate,
+  EncryptText,
+  DecryptText,
+  Verify,
+  Rekey,
+  Ciphers,
+  Estimate,
+  GeneratePassphrase,
+};
 
 enum class Option {
   Cipher,
@@ -24,6 +39,15 @@ enum class Option {
   Verbose,
   Quiet,
   Threads,
+  Format,
+  WorkFactor,
+  Length,
+  NewCipher,
+  Armor,
+  MaxWorkFactor,
+  NewPassphrase,
+  NewPassphraseFile,
+  NewPassphraseFd,
   Help,
   Version,
 };
@@ -80,6 +104,8 @@ const OptionRow& RowOf(Option option);
 const OptionRow* FindLongOption(std::string_view name) noexcept;
 const OptionRow* FindShortOption(char name) noexcept;
 bool Accepts(const CommandRow& command, Option option) noexcept;
+// Commands whose -c may be 'auto', and is so by default: they read existing containers.
+bool ReadsContainers(Command command) noexcept;
 
 // The tool's description for the manual page: paragraphs, each a heading-less block of text.
 struct ManualSection {

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   for (const auto& cipher : norvane::CreateCipherComponents())
     ciphers.push_back(cipher->Algorithm());
   if (what == "man") {
-    std::cout << ManualPage(NORVANE_VERSION);
+    std::cout << ManualPage(NORVANE_VERSION, NORVANE_RELEASE_DATE);
   } else if (what == "bash") {
     std::cout << CompletionScript(Shell::Bash, ciphers);
   } else if (what == "zsh") {

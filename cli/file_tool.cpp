@@ -1,4 +1,4 @@
-// encrypt-file and decrypt-file, on one IN or on several at once.
+// encrypt-file, decrypt-file and migrate, on one IN or on several at once.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +11,12 @@
 #include <thread>
 #include <variant>
 
+#include "app/age/age_commands.h"
+#include "app/age/migrate_command.h"
+#include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "cli/file_jobs.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/passphrase_input.h"
@@ -42,34 +46,6 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-// The sum of the regular files' sizes, or 0 (unknown) when one of them is something else.
-std::uint64_t ExpectedTotal(const std::vector<FileJob>& jobs) {
-  std::uint64_t total = 0;
-  for (const auto& job : jobs) {
-    struct stat status {};
-    if (::stat(job.in.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-    total += static_cast<std::uint64_t>(status.st_size);
-  }
-  return total;
-}
-
-// What tells two names of one file apart from two files: the device and inode of an existing
-// file, or for a name not yet made, the absolute path it would have.
-using FileIdentity = std::variant<std::pair<dev_t, ino_t>, std::string>;
-
-std::optional<std::pair<dev_t, ino_t>> ExistingIdentity(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return std::pair{status.st_dev, status.st_ino};
-}
-
-FileIdentity IdentityOf(const std::string& path) {
-  if (auto existing = ExistingIdentity(path)) return *existing;
-  std::error_code error;
-  const auto absolute = std::filesystem::weakly_canonical(path, error);
-  return error ? path : absolute.string();
-}
-
 // Every IN with its OUT, or a usage error reported. All of it is checked before anything is
 // read, the passphrase included. Names are compared as files, so ./a and a are one.
 std::optional<std::vector<FileJob>> PlanJobs(const Arguments& arguments) {
@@ -82,10 +58,14 @@ std::optional<std::vector<FileJob>> PlanJobs(const Arguments& arguments) {
       return std::nullopt;
     }
     const std::optional<std::string> out =
-        arguments.out ? arguments.out : DefaultOutName(arguments.command, in);
+        arguments.out ? arguments.out : DefaultOutName(arguments.command, in, arguments.format);
     if (!out) {
-      Report(several ? "'" + in + "' does not end in ~nrv, so there is no default OUT"
-                     : "IN does not end in ~nrv, so there is no default OUT; give -o OUT");
+      const std::string endings =
+          arguments.command == Command::DecryptFile ? "~nrv or .age" : "~nrv";
+      Report(several
+                 ? "'" + in + "' does not end in " + endings + ", so there is no default OUT"
+                 : std::string(arguments.command == Command::Migrate ? "FILE" : "IN") +
+                       " does not end in " + endings + ", so there is no default OUT; give -o OUT");
       return std::nullopt;
     }
     // A script should not replace a file silently; this only refuses early what the command
@@ -127,17 +107,80 @@ int StatusOf(const FileCommandOutcome& outcome) {
   }
 }
 
+// The passphrases of a run, each in the form its format takes.
+struct RunPassphrases {
+  // The passphrase as UTF-8 text, for age files (empty for container-only runs).
+  SecretBytes text;
+  // Its 8-bit bytes, for containers; nothing when the text has none (too long, a character
+  // outside the set), and then why.
+  std::optional<SecretBytes> container;
+  std::string containerRefusal;
+  // migrate: the age file's passphrase.
+  SecretBytes age;
+
+  std::string_view Container() const {
+    if (!container) throw Exception(containerRefusal);
+    return container->View();
+  }
+};
+
+// What a file command's run knows besides the file.
+struct JobContext {
+  const Arguments& arguments;
+  const RunPassphrases& passphrases;
+  const ContainerCheckBlocks* checkBlocks;  // migrate with -c auto
+};
+
+age::AgeCommandOptions AgeOptions(const Arguments& arguments, const FileCommandOptions& options) {
+  age::AgeCommandOptions age;
+  age.progress = options.progress;
+  age.parallel = options.parallel;
+  age.replaceExisting = options.replaceExisting;
+  age.workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
+  age.armor = arguments.armor;
+  age.maxWorkFactor = arguments.maxWorkFactor;
+  return age;
+}
+
+FileCommandOutcome RunCommandOn(const FileJob& job, const JobContext& context,
+                                const AlgorithmList& algorithms,
+                                const FileCommandOptions& options) {
+  const Arguments& arguments = context.arguments;
+  const RunPassphrases& passphrases = context.passphrases;
+  switch (arguments.command) {
+    case Command::EncryptFile:
+      if (arguments.format == FileFormat::Age) {
+        return age::EncryptAgeFileCommand(job.in, job.out, passphrases.text.View(),
+                                          AgeOptions(arguments, options));
+      }
+      return EncryptFileCommand(job.in, job.out, passphrases.Container(), algorithms, options);
+    case Command::Migrate:
+      return age::MigrateContainerCommand(job.in, job.out, passphrases.Container(),
+                                          passphrases.age.View(), {algorithms, context.checkBlocks},
+                                          AgeOptions(arguments, options));
+    default:
+      if (age::IsAgeFile(job.in)) {
+        return age::DecryptAgeFileCommand(job.in, job.out, passphrases.text.View(),
+                                          AgeOptions(arguments, options));
+      }
+      return DecryptFileCommand(job.in, job.out, passphrases.Container(), algorithms, options);
+  }
+}
+
 // One file's command, its message reported; the exit status it deserves.
-int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
-           const AlgorithmList& algorithms, const FileCommandOptions& options, bool verbose) {
+int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& algorithms,
+           const FileCommandOptions& options) {
   try {
     if (InterruptFlag::Raised()) throw OperationCancelled();  // a file not yet begun
-    const FileCommandOutcome outcome =
-        encrypt ? EncryptFileCommand(job.in, job.out, passphrase, algorithms, options)
-                : DecryptFileCommand(job.in, job.out, passphrase, algorithms, options);
+    const FileCommandOutcome outcome = RunCommandOn(job, context, algorithms, options);
     const int status = StatusOf(outcome);
     if (status != kExitSuccess) Report(DescribeOutcome(outcome, job.in, job.out));
-    if (status == kExitSuccess && verbose) Report(job.prefix + outcome.message);
+    if (status == kExitSuccess && context.arguments.verbose) {
+      const bool found = options.candidates != nullptr && outcome.cipher;
+      Report(job.prefix +
+             (context.arguments.command == Command::Migrate ? "File migrated" : outcome.message) +
+             (found ? " (" + algorithms.Item(*outcome.cipher).text + ")" : std::string()));
+    }
     return status;
   } catch (const OutputExists&) {
     // Another program made OUT while this one worked: it stays, as the early check promised.
@@ -152,42 +195,76 @@ int RunJob(const FileJob& job, bool encrypt, std::string_view passphrase,
   }
 }
 
-// 0 when every file succeeded; 3 when every failure was an incorrect passphrase; an
-// interruption's own status once one came; 1 otherwise.
-int CombinedStatus(const std::vector<int>& statuses) {
-  int combined = kExitSuccess;
-  for (const int status : statuses) {
-    if (status > kExitCancelledBase) return status;
+// The passphrase as each run needs it, asked for once: twice on a terminal for encryption,
+// then the new one for migrate. A run that only reads containers keeps the container's
+// limits from the first byte.
+RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vector<FileJob>& jobs) {
+  RunPassphrases passphrases;
+  const bool encrypt = arguments.command == Command::EncryptFile;
+  const bool ageOnly = encrypt && arguments.format == FileFormat::Age;
+  const bool anyAge =
+      ageOnly ||
+      (arguments.command == Command::DecryptFile &&
+       std::ranges::any_of(jobs, [](const FileJob& job) { return age::IsAgeFile(job.in); }));
+  if (arguments.command != Command::Migrate && !anyAge) {
+    passphrases.container = ObtainPassphrase(arguments, encrypt);
+    return passphrases;
   }
-  for (const int status : statuses) {
-    if (status == kExitSuccess) continue;
-    if (combined != kExitSuccess && combined != status) return kExitFailure;
-    combined = status;
+  const int workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
+  passphrases.text = ageOnly
+                         ? ObtainEncryptingPassphrase(arguments, PassphraseFormat::Age(workFactor))
+                         : ObtainAgePassphrase(arguments);
+  if (arguments.command == Command::Migrate) {
+    passphrases.container = ContainerPassphrase(passphrases.text);
+    std::optional<SecretBytes> fresh = ObtainMigrationPassphrase(arguments, workFactor);
+    if (fresh) {
+      passphrases.age = std::move(*fresh);
+    } else {
+      passphrases.age.Append(passphrases.text.View());
+    }
+  } else if (!ageOnly) {
+    try {
+      passphrases.container = ContainerPassphrase(passphrases.text);
+    } catch (const Exception& error) {
+      passphrases.containerRefusal = error.what();
+    }
   }
-  return combined;
+  return passphrases;
 }
 
 // Every planned job run, as many at once as there are threads; each one's exit status, or
 // nothing when the plan was refused (a usage error, reported).
 std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
                                         const AlgorithmList& algorithms) {
-  const bool encrypt = arguments.command == Command::EncryptFile;
   const std::optional<std::vector<FileJob>> planned = PlanJobs(arguments);
   if (!planned) return std::nullopt;
   const std::vector<FileJob>& jobs = *planned;
   if (jobs.empty()) return std::vector<int>{};
 
   InterruptFlag interrupt;
-  const SecretBytes passphrase = ObtainPassphrase(arguments, encrypt);
+  const RunPassphrases passphrases = ObtainRunPassphrases(arguments, jobs);
+  // Without -c every cipher's check block, made once for the whole run: each container then
+  // costs a comparison and the key schedule of its own cipher alone. A passphrase that no
+  // container can have (age files only) makes none.
+  std::optional<ContainerCheckBlocks> checkBlocks;
+  if (IsAutoCipher(arguments) && passphrases.container) {
+    checkBlocks.emplace(passphrases.Container(), algorithms);
+  }
+  const JobContext context{arguments, passphrases, checkBlocks ? &*checkBlocks : nullptr};
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
-  // The sizes are summed only for a bar that shows them.
-  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? ExpectedTotal(jobs) : 0);
+  std::vector<std::string> ins;
+  for (const auto& job : jobs) ins.push_back(job.in);
+  // The sizes are summed only for a bar that shows them; migrate reads each container, then
+  // the age file it made, as much again.
+  const std::uint64_t factor = arguments.command == Command::Migrate ? 2 : 1;
+  SharedProgress progress(bar, jobs.size(), bar.Enabled() ? factor * ExpectedTotal(ins) : 0);
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
-  const unsigned threads = arguments.threads != 0 ? arguments.threads : DefaultThreadCount();
+  const unsigned threads = ThreadCount(arguments);
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
+  FolderSyncs folderSyncs;
   std::atomic<std::size_t> next = 0;
   // Each thread keys components of its own; the list's selection says which cipher.
   const auto work = [&] {
@@ -197,6 +274,8 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       FileCommandOptions options;
       options.replaceExisting = arguments.force;
+      if (checkBlocks) options.candidates = &*checkBlocks;
+      options.folderSyncs = &folderSyncs;
       // Without --threads the cipher's speed picks the count, within this file's share.
       const unsigned share = std::max(1u, threads / atOnce);
       (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) = share;
@@ -204,42 +283,22 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
         progress.Update(i, done);
         return !InterruptFlag::Raised();
       };
-      statuses[i] = RunJob(jobs[i], encrypt, passphrase.View(), own, options, arguments.verbose);
+      statuses[i] = RunJob(jobs[i], context, own, options);
     }
   };
-  {
-    std::vector<std::jthread> pool;
-    for (unsigned t = 1; t < atOnce; ++t) pool.emplace_back(work);
-    work();
-  }
+  RunOnThreads(atOnce, work);
   bar.Finish();
-  return statuses;
-}
-
-// -r: every folder among the INs stands for the files below it that the command takes; the
-// files then go as several INs do, and a summary line closes the run.
-int RunRecursively(const Arguments& arguments, const AlgorithmList& algorithms) {
-  Arguments expanded = arguments;
-  expanded.inputs.clear();
-  std::size_t walkFailures = 0;
-  for (const std::string& in : arguments.inputs) {
-    struct stat status {};
-    if (::lstat(in.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-      expanded.inputs.push_back(in);  // the file command says what is wrong with it
-      continue;
+  // Every result is named; one flush per folder makes the names durable, and only then has
+  // the run succeeded.
+  try {
+    folderSyncs.Sync();
+  } catch (const std::exception& error) {
+    Report(std::string("flushing the output folders: ") + error.what());
+    for (int& status : statuses) {
+      if (status == kExitSuccess) status = kExitFailure;
     }
-    WalkResult walk = WalkFolder(in, arguments.command);
-    for (const std::string& failure : walk.failures) Report(failure);
-    walkFailures += walk.failures.size();
-    for (std::string& file : walk.files) expanded.inputs.push_back(std::move(file));
   }
-  const std::optional<std::vector<int>> statuses = RunJobs(expanded, algorithms);
-  if (!statuses) return kExitUsage;
-  std::vector<int> all = *statuses;
-  all.insert(all.end(), walkFailures, kExitFailure);
-  const auto succeeded = static_cast<std::size_t>(std::ranges::count(*statuses, kExitSuccess));
-  Report(RecursionSummary(arguments.command, succeeded, all.size() - succeeded));
-  return CombinedStatus(all);
+  return statuses;
 }
 
 }  // namespace
@@ -251,7 +310,10 @@ int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     Report(TerminalRefusal(*arguments.out));
     return kExitUsage;
   }
-  if (arguments.recursive) return RunRecursively(arguments, algorithms);
+  if (arguments.recursive) {
+    return RunRecursively(arguments,
+                          [&](const Arguments& expanded) { return RunJobs(expanded, algorithms); });
+  }
   const std::optional<std::vector<int>> statuses = RunJobs(arguments, algorithms);
   return statuses ? CombinedStatus(*statuses) : kExitUsage;
 }

@@ -69,8 +69,9 @@ std::string CommandList(const CommandRow& command) {
 
 }  // namespace
 
-std::string ManualPage(const std::string& version) {
-  std::string page = ".TH NORVANE-CLI 1 \"\" \"Norvane " + version + "\" \"User Commands\"\n";
+std::string ManualPage(const std::string& version, const std::string& date) {
+  std::string page =
+      ".TH NORVANE-CLI 1 \"" + date + "\" \"Norvane " + version + "\" \"User Commands\"\n";
   page +=
       ".SH NAME\nnorvane\\-cli \\- encrypt and decrypt files and lines of text with a passphrase\n";
   page += ".SH SYNOPSIS\n";

@@ -8,7 +8,7 @@
 namespace norvane::cli {
 
 // The manual page norvane-cli(1) in roff, made from the command table.
-std::string ManualPage(const std::string& version);
+std::string ManualPage(const std::string& version, const std::string& date = "");
 
 enum class Shell { Bash, Zsh, Fish };
 

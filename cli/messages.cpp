@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/age/age_errors.h"
 #include "app/commands/errors.h"
 #include "cli/interrupt.h"
 #include "cli/run.h"
@@ -90,6 +91,10 @@ std::string DescribeError(const std::exception& error, const std::string& in,
     const int number = io->SystemErrorNumber();
     if (number == 0) return Named(out, error.what());  // a write that stopped short
     return Named(io->OnOutput() || IsWriteError(number) ? out : in, SystemReason(number));
+  }
+  // The module's text says a higher maximum opens the file; here is how to give one.
+  if (dynamic_cast<const age::WorkFactorTooHigh*>(&error) != nullptr) {
+    return Named(in, std::string(error.what()) + " (--max-work-factor N)");
   }
   return Named(in, error.what());
 }

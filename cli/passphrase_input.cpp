@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <string_view>
@@ -13,8 +14,13 @@
 #include "app/commands/charset.h"
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
+#include "app/commands/utf8.h"
+#include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
+#include "cli/run.h"
+#include "cli/strength_text.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::cli {
 
@@ -60,64 +66,39 @@ struct NewLineOnExit {
   ~NewLineOnExit() { WriteText(fd, "\n"); }
 };
 
-SecretBytes Prompt(int tty, std::string_view prompt) {
+// Where one passphrase comes from, and how to name it in prompts and messages.
+struct Origin {
+  PassphraseSource source;
+  const std::string& file;
+  int fd;
+  const char* optionPrefix;  // "--passphrase" or "--new-passphrase"
+  const char* prompt;        // "Passphrase"
+  std::size_t maxBytes;
+};
+
+SecretBytes Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
   WriteText(tty, prompt);
   const NewLineOnExit newLine{tty};
   const EchoOff echoOff(tty);
-  return ReadFirstLine(tty);
+  return ReadFirstLine(tty, maxBytes);
 }
 
-SecretBytes AskTerminal(bool confirm) {
+SecretBytes AskTerminal(bool confirm, const Origin& origin) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
-    throw Exception(
-        "no terminal to ask for the passphrase; use --passphrase-file or --passphrase-fd");
+    throw Exception(std::string("no terminal to ask for the passphrase; use ") +
+                    origin.optionPrefix + "-file or " + origin.optionPrefix + "-fd");
   }
   InterruptFlag interrupt;
-  SecretBytes first = Prompt(tty.Get(), "Passphrase: ");
+  const std::string prompt = origin.prompt;
+  SecretBytes first = Prompt(tty.Get(), prompt + ": ", origin.maxBytes);
   if (confirm) {
-    SecretBytes second = Prompt(tty.Get(), "Repeat passphrase: ");
+    std::string again = "Repeat " + prompt + ": ";
+    again[7] = static_cast<char>(std::tolower(static_cast<unsigned char>(again[7])));
+    SecretBytes second = Prompt(tty.Get(), again, origin.maxBytes);
     if (second.View() != first.View()) throw Exception("the passphrases do not match");
   }
   return first;
-}
-
-// Copies everything from one descriptor to another, then closes both. SIGPIPE is blocked on
-// its thread, so a reader that stops early ends the copy instead of the program.
-void Relay(int from, int to, char first) {
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-  try {
-    WriteFully(to, &first, 1);
-    char buffer[8192];
-    for (std::size_t got; (got = ReadFully(from, buffer, sizeof buffer)) > 0;) {
-      WriteFully(to, buffer, got);
-      if (got < sizeof buffer) break;
-    }
-  } catch (const std::exception&) {
-  }
-  ::close(from);
-  ::close(to);
-}
-
-// Puts one byte read from fd back in front of what fd has still to deliver. A file moves its
-// offset back; a pipe cannot, so fd becomes a pipe fed with the byte and then the rest.
-void GiveBack(int fd, char byte) {
-  if (::lseek(fd, -1, SEEK_CUR) >= 0) return;
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw InOutError::FromSystemError(errno);
-  const int original = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (original < 0 || ::dup2(ends[0], fd) < 0) {
-    const int error = errno;
-    ::close(ends[0]);
-    ::close(ends[1]);
-    if (original >= 0) ::close(original);
-    throw InOutError::FromSystemError(error);
-  }
-  ::close(ends[0]);
-  std::thread(Relay, original, ends[1], byte).detach();
 }
 
 }  // namespace
@@ -134,8 +115,10 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
   return std::nullopt;
 }
 
-SecretBytes ReadFirstLine(int fd) {
-  // A terminal hands over whole lines: after a CR there is nothing to wait for.
+SecretBytes ReadFirstLine(int fd, std::size_t maxBytes) {
+  if (maxBytes == 0) maxBytes = kMaxLineBytes;
+  // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
+  // line's break arrives, though, more of the line is still to come.
   const bool terminal = ::isatty(fd) == 1;
   SecretBytes line;
   std::optional<FirstLineEnd> end;
@@ -148,14 +131,17 @@ SecretBytes ReadFirstLine(int fd) {
       continue;
     }
     if (got == 1) line.Append(&c, 1);
-    end = FindFirstLineEnd(line.View(), got == 0 || terminal);
-    // One byte more than the longest line: a CR that waits to see whether an LF follows.
-    if (!end && line.Size() > kMaxLineBytes) {
-      throw Exception("The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
-                      " characters");
+    const bool endsInCr = !line.Empty() && line.View().back() == '\r';
+    end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
+    // A CR after the longest line may still wait to see whether an LF follows.
+    if (!end && line.Size() > maxBytes + (endsInCr ? 1 : 0)) {
+      throw Exception(maxBytes == kMaxLineBytes
+                          ? "The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
+                                " characters"
+                          : "The passphrase is longer than " + std::to_string(maxBytes) + " bytes");
     }
   }
-  if (end->consumed < line.Size()) GiveBack(fd, static_cast<char>(line.Data()[end->consumed]));
+  if (end->consumed < line.Size()) GiveBack(fd, line.View().substr(end->consumed, 1));
   line.Resize(end->length);
   return line;
 }
@@ -163,35 +149,111 @@ SecretBytes ReadFirstLine(int fd) {
 namespace {
 
 // A read that fails names where the passphrase was to come from and the system's reason.
-SecretBytes ReadNamedFirstLine(int fd, const std::string& name) {
+SecretBytes ReadNamedFirstLine(int fd, const std::string& name, std::size_t maxBytes) {
   try {
-    return ReadFirstLine(fd);
+    return ReadFirstLine(fd, maxBytes);
   } catch (const InOutError& error) {
     if (error.SystemErrorNumber() == 0) throw;
     throw Exception(name + ": " + SystemReason(error.SystemErrorNumber()));
   }
 }
 
-}  // namespace
-
-SecretBytes ObtainPassphrase(const Arguments& arguments, bool confirm) {
-  SecretBytes text;
-  switch (arguments.passphraseSource) {
+// The text as given, UTF-8, not yet in the format's bytes.
+SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
+  switch (origin.source) {
     case PassphraseSource::Terminal:
-      text = AskTerminal(confirm);
-      break;
+      return AskTerminal(confirm, origin);
     case PassphraseSource::File: {
-      const std::string name = "--passphrase-file " + arguments.passphraseFile;
-      FileDescriptor file(::open(arguments.passphraseFile.c_str(), O_RDONLY | O_CLOEXEC));
+      const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
+      FileDescriptor file(::open(origin.file.c_str(), O_RDONLY | O_CLOEXEC));
       if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
-      text = ReadNamedFirstLine(file.Get(), name);
-      break;
+      return ReadNamedFirstLine(file.Get(), name, origin.maxBytes);
     }
     case PassphraseSource::Descriptor:
-      text = ReadNamedFirstLine(arguments.passphraseFd,
-                                "--passphrase-fd " + std::to_string(arguments.passphraseFd));
       break;
   }
+  return ReadNamedFirstLine(origin.fd,
+                            std::string(origin.optionPrefix) + "-fd " + std::to_string(origin.fd),
+                            origin.maxBytes);
+}
+
+// The passphrase option's origin; age's text may be far longer than a container's.
+Origin OldOrigin(const Arguments& arguments, std::size_t maxBytes = kMaxLineBytes) {
+  return {arguments.passphraseSource,
+          arguments.passphraseFile,
+          arguments.passphraseFd,
+          "--passphrase",
+          "Passphrase",
+          maxBytes};
+}
+
+SecretBytes CheckedUtf8(SecretBytes text) {
+  // Room for the whole text first, so that the one block the decoding uses is wiped.
+  std::u32string decoded;
+  decoded.reserve(text.Size());
+  const WipeWhenDone wipeDecoded(decoded.data(), decoded.capacity() * sizeof(char32_t));
+  if (!DecodeUtf8(text.View(), decoded))
+    throw CharsetError("The passphrase is not valid UTF-8 text");
+  return text;
+}
+
+// Only a passphrase typed now is warned about: one in a file was chosen beforehand, and a
+// script reading a descriptor has nobody to tell.
+void WarnIfTypedAndWeak(const SecretBytes& text, PassphraseSource source, PassphraseFormat format,
+                        bool quiet) {
+  if (source == PassphraseSource::Terminal) WarnIfWeakPassphrase(text.View(), format, quiet);
+}
+
+}  // namespace
+
+void WarnIfWeakPassphrase(std::string_view utf8, PassphraseFormat format, bool quiet) {
+  if (quiet) return;
+  const StrengthEstimate estimate = EstimatePassphrase(utf8, format);
+  if (estimate.strength == StrengthClass::Weak) Report(WeakPassphraseWarning(estimate));
+}
+
+SecretBytes ObtainPassphraseText(const Arguments& arguments) {
+  return ReadPassphraseText(OldOrigin(arguments), false);
+}
+
+SecretBytes ObtainAgePassphrase(const Arguments& arguments) {
+  return CheckedUtf8(ReadPassphraseText(OldOrigin(arguments, kMaxAgePassphraseBytes), false));
+}
+
+SecretBytes ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) {
+  const bool age = format.kind == PassphraseFormat::Kind::Age;
+  const Origin origin{arguments.newPassphraseSource.value_or(PassphraseSource::Terminal),
+                      arguments.newPassphraseFile,
+                      arguments.newPassphraseFd,
+                      "--new-passphrase",
+                      "New passphrase",
+                      age ? kMaxAgePassphraseBytes : kMaxLineBytes};
+  SecretBytes text = ReadPassphraseText(origin, true);
+  WarnIfTypedAndWeak(text, origin.source, format, arguments.quiet);
+  if (age) return CheckedUtf8(std::move(text));
+  return ContainerPassphrase(text);
+}
+
+std::optional<SecretBytes> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor) {
+  if (!arguments.newPassphraseSource) return std::nullopt;
+  return ObtainNewPassphrase(arguments, PassphraseFormat::Age(workFactor));
+}
+
+SecretBytes ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format) {
+  const bool age = format.kind == PassphraseFormat::Kind::Age;
+  SecretBytes text =
+      ReadPassphraseText(OldOrigin(arguments, age ? kMaxAgePassphraseBytes : kMaxLineBytes), true);
+  WarnIfTypedAndWeak(text, arguments.passphraseSource, format, arguments.quiet);
+  if (age) return CheckedUtf8(std::move(text));
+  return ContainerPassphrase(text);
+}
+
+SecretBytes ObtainPassphrase(const Arguments& arguments, bool confirm) {
+  if (confirm) return ObtainEncryptingPassphrase(arguments, PassphraseFormat::Container());
+  return ContainerPassphrase(ReadPassphraseText(OldOrigin(arguments), false));
+}
+
+SecretBytes ContainerPassphrase(const SecretBytes& text) {
   return PassphraseUtf8ToBytes(text.View());
 }
 

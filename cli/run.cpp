@@ -19,6 +19,10 @@ void WriteTo(int fd, const std::string& text) {
 }
 
 int RunCommand(const Arguments& arguments) {
+  if (arguments.command == Command::Estimate) return RunEstimateCommand(arguments);
+  if (arguments.command == Command::GeneratePassphrase) {
+    return RunGeneratePassphraseCommand(arguments);
+  }
   const auto components = CreateCipherComponents();
   AlgorithmList algorithms(components);
   if (arguments.command == Command::Ciphers) {
@@ -27,16 +31,28 @@ int RunCommand(const Arguments& arguments) {
     WriteTo(STDOUT_FILENO, names);
     return kExitSuccess;
   }
-  const int index = algorithms.IndexOfText(arguments.cipher);
-  if (index == AlgorithmList::kNone) {
-    Report("unknown cipher '" + arguments.cipher + "'; 'norvane-cli ciphers' lists them");
-    return kExitUsage;
+  for (const std::string* name :
+       {&arguments.cipher, arguments.newCipher ? &*arguments.newCipher : nullptr}) {
+    if (name == nullptr || *name == kAutoCipher) continue;
+    if (algorithms.IndexOfText(*name) == AlgorithmList::kNone) {
+      Report("unknown cipher '" + *name + "'; 'norvane-cli ciphers' lists them");
+      return kExitUsage;
+    }
   }
-  algorithms.Select(index);
-  if (arguments.command == Command::EncryptFile || arguments.command == Command::DecryptFile) {
-    return RunFileCommand(arguments, algorithms);
+  // With -c auto the selection stays on the first item and the commands try every cipher.
+  if (arguments.cipher != kAutoCipher) algorithms.Select(algorithms.IndexOfText(arguments.cipher));
+  switch (arguments.command) {
+    case Command::EncryptFile:
+    case Command::DecryptFile:
+    case Command::Migrate:
+      return RunFileCommand(arguments, algorithms);
+    case Command::Verify:
+      return RunVerifyCommand(arguments, algorithms);
+    case Command::Rekey:
+      return RunRekeyCommand(arguments, algorithms);
+    default:
+      return RunTextCommand(arguments, algorithms);
   }
-  return RunTextCommand(arguments, algorithms);
 }
 
 }  // namespace

@@ -35,5 +35,10 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
 bool IsTerminalPath(const std::string& path);
 std::string TerminalRefusal(const std::string& path);
 int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms);
+// verify and rekey, on one FILE or several at once.
+int RunVerifyCommand(const Arguments& arguments, const AlgorithmList& algorithms);
+int RunRekeyCommand(const Arguments& arguments, const AlgorithmList& algorithms);
+int RunEstimateCommand(const Arguments& arguments);
+int RunGeneratePassphraseCommand(const Arguments& arguments);
 
 }  // namespace norvane::cli

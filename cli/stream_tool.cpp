@@ -7,10 +7,15 @@
 #include <cerrno>
 #include <exception>
 
+#include "app/age/age_commands.h"
+#include "app/age/age_errors.h"
+#include "app/age/age_file_writer.h"
+#include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
+#include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/passphrase_input.h"
@@ -49,6 +54,28 @@ std::string Refusal(const Arguments& arguments, bool encrypt, bool toStdout) {
   return "";
 }
 
+// True when the input is an age file. Standard input is read as far as it takes to tell, and
+// what was read is kept in first for the age reader, or given back for the container's.
+bool RecogniseAge(bool fromStdin, const std::string& in, std::vector<std::uint8_t>& first) {
+  if (!fromStdin) return age::IsAgeFile(in);
+  first.resize(age::kAgeDetectBytes);
+  first.resize(ReadFully(STDIN_FILENO, first.data(), first.size()));
+  if (age::LooksLikeAge(first)) return true;
+  GiveBack(STDIN_FILENO, {reinterpret_cast<const char*>(first.data()), first.size()});
+  first.clear();
+  return false;
+}
+
+age::AgeCommandOptions AgeOptions(const Arguments& arguments, const ProgressCallback& progress) {
+  age::AgeCommandOptions options;
+  options.progress = progress;
+  options.parallel.threads = arguments.threads;
+  options.workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
+  options.armor = arguments.armor;
+  options.maxWorkFactor = arguments.maxWorkFactor;
+  return options;
+}
+
 }  // namespace
 
 bool IsTerminalPath(const std::string& path) {
@@ -81,8 +108,21 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
   }
 
   InterruptFlag interrupt;
-  // Its errors say where the passphrase was to come from; they leave through Run.
-  const SecretBytes passphrase = ObtainPassphrase(arguments, encrypt);
+  // Its errors say where the passphrase was to come from; they leave through Run. Standard
+  // input can only be told an age file once the passphrase has been read (it may come first
+  // on the same descriptor), so its passphrase is taken as text and converted if need be.
+  const bool ageOut = encrypt && arguments.format == FileFormat::Age;
+  const bool mayBeAge = !encrypt && (fromStdin || age::IsAgeFile(in));
+  SecretBytes text;
+  std::optional<SecretBytes> container;
+  if (ageOut || mayBeAge) {
+    text = ageOut ? ObtainEncryptingPassphrase(
+                        arguments,
+                        PassphraseFormat::Age(arguments.workFactor.value_or(kDefaultAgeWorkFactor)))
+                  : ObtainAgePassphrase(arguments);
+  } else {
+    container = ObtainPassphrase(arguments, encrypt);
+  }
   try {
     InputFile file;
     errno = 0;
@@ -120,10 +160,34 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
       bar.Update(done, total);
       return !InterruptFlag::Raised();
     };
-    TNrv_blockcipher& cipher = algorithms.SelectedCipher();
-    const bool done = encrypt
-                          ? (EncryptStream(inFd, sink, passphrase.View(), cipher, progress), true)
-                          : DecryptStream(inFd, sink, passphrase.View(), cipher, progress);
+    std::vector<std::uint8_t> first;
+    const bool ageIn = mayBeAge && RecogniseAge(fromStdin, in, first);
+    bool done = true;
+    std::string found;  // the cipher found by itself, for --verbose
+    if (ageOut || ageIn) {
+      age::FdSink toStandardOutput(STDOUT_FILENO);
+      age::OutputFileSink toFile(output);
+      age::ByteSink& ageSink = toStdout ? static_cast<age::ByteSink&>(toStandardOutput) : toFile;
+      const age::AgeCommandOptions options = AgeOptions(arguments, progress);
+      const FileCommandOutcome outcome =
+          ageOut ? age::EncryptAgeStream(inFd, ageSink, text.View(), options)
+                 : age::DecryptAgeStream(inFd, ageSink, text.View(), options, first);
+      done = outcome.result != FileCommandResult::IncorrectPassphrase;
+    } else {
+      if (!container) container = ContainerPassphrase(text);
+      const std::string_view passphrase = container->View();
+      if (encrypt) {
+        EncryptStream(inFd, sink, passphrase, algorithms.SelectedCipher(), progress);
+      } else if (arguments.cipher == kAutoCipher) {
+        const ContainerCheckBlocks candidates(passphrase, algorithms);
+        const std::optional<std::size_t> index =
+            DecryptStreamOfAnyCipher(inFd, sink, passphrase, candidates, algorithms, progress);
+        done = index.has_value();
+        if (done) found = " (" + algorithms.Item(*index).text + ")";
+      } else {
+        done = DecryptStream(inFd, sink, passphrase, algorithms.SelectedCipher(), progress);
+      }
+    }
     bar.Finish();
     if (!done) {
       Report(inLabel + ": " + FileCommandMessage(FileCommandResult::IncorrectPassphrase).data());
@@ -131,9 +195,9 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     }
     if (!toStdout) output.Commit();
     if (arguments.verbose) {
-      Report(
-          FileCommandMessage(encrypt ? FileCommandResult::Encrypted : FileCommandResult::Decrypted)
-              .data());
+      Report(std::string(FileCommandMessage(encrypt ? FileCommandResult::Encrypted
+                                                    : FileCommandResult::Decrypted)) +
+             found);
     }
     return kExitSuccess;
   } catch (const OutputExists&) {

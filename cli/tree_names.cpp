@@ -20,13 +20,20 @@ bool TakenByCommand(Command command, std::string_view entry) noexcept {
   const std::string_view suffix = kEncryptedSuffix;
   const bool encrypted = entry.ends_with(suffix);
   if (command == Command::EncryptFile) return !encrypted;
-  if (command == Command::DecryptFile) return encrypted && entry.size() > suffix.size();
+  // ".~nrv" and "..~nrv" would decrypt onto the folder itself or the one above it.
+  if (command == Command::DecryptFile) {
+    return encrypted && IsEntryName(entry.substr(0, entry.size() - suffix.size()));
+  }
+  if (command == Command::Verify || command == Command::Rekey) return encrypted;
   return false;
 }
 
 std::string RecursionSummary(Command command, std::size_t succeeded, std::size_t failed) {
-  std::string text = std::to_string(succeeded) + (succeeded == 1 ? " file " : " files ") +
-                     (command == Command::EncryptFile ? "encrypted" : "decrypted");
+  const char* done = command == Command::EncryptFile ? "encrypted"
+                     : command == Command::Verify    ? "opened"
+                     : command == Command::Rekey     ? "rekeyed"
+                                                     : "decrypted";
+  std::string text = std::to_string(succeeded) + (succeeded == 1 ? " file " : " files ") + done;
   if (failed > 0) text += ", " + std::to_string(failed) + " failed";
   return text;
 }

@@ -18,8 +18,9 @@ std::string ChildPath(std::string_view folder, std::string_view entry);
 bool IsEntryName(std::string_view entry) noexcept;
 
 // Whether the command takes a regular file of that name found below a folder: encryption
-// every file that does not end in ~nrv, decryption every file that does (and is more than
-// the ending alone, so that it has a default OUT).
+// every file that does not end in ~nrv, decryption every file that does and whose name
+// without the ending is a name of its own (not empty, "." or ".."), its default OUT; verify
+// and rekey every file that ends in ~nrv.
 bool TakenByCommand(Command command, std::string_view entry) noexcept;
 
 // "12 files encrypted, 1 failed"; "1 file decrypted"; "0 files encrypted".

@@ -11,8 +11,8 @@ constexpr std::size_t kHelpColumn = 30;  // where option texts begin
 
 constexpr const char* kIntroduction =
     "Encrypts files into Norvane containers and lines of text into Base64 lines, with\n"
-    "one of six block ciphers keyed from a passphrase. Files and lines made here open in\n"
-    "the Norvane window with the same passphrase and cipher, and back.\n";
+    "one of six block ciphers keyed from a passphrase. Files and lines made here open\n"
+    "in the Norvane window with the same passphrase and cipher, and back.\n";
 
 // text with every line after the first indented by indent blanks.
 std::string Indented(std::string_view text, std::size_t indent) {
@@ -67,7 +67,12 @@ std::string OptionLine(const OptionRow& option) {
     line += ' ';
     line += option.valueName;
   }
-  line.resize(kHelpColumn, ' ');
+  // A name too long for its column puts the text on the next line.
+  if (line.size() + 2 > kHelpColumn) {
+    line += "\n" + std::string(kHelpColumn, ' ');
+  } else {
+    line.resize(kHelpColumn, ' ');
+  }
   line += Indented(option.help, kHelpColumn);
   if (option.defaultValue != nullptr) {
     line += "\n" + std::string(kHelpColumn, ' ') + "(default: " + option.defaultValue + ")";
@@ -98,9 +103,14 @@ std::string Synopses() {
 
 std::string ToolHelp() {
   std::string text = Synopses() + "\n" + kIntroduction + "\nCommands:\n";
+  // The summaries line up after the longest name.
+  std::size_t width = 0;
+  for (const CommandRow& command : Commands()) {
+    width = std::max(width, std::string_view(command.name).size());
+  }
   for (const CommandRow& command : Commands()) {
     std::string name = command.name;
-    name.resize(15, ' ');
+    name.resize(width + 2, ' ');
     text += "  " + name + command.summary + "\n";
   }
   text += "\nOptions:\n";
@@ -119,6 +129,10 @@ std::string CommandHelp(const CommandRow& command) {
         "Without a passphrase option the passphrase is asked on the terminal, without\n"
         "echo (twice for encryption); it is never taken from the command line. It is\n"
         "UTF-8 text of at most 32 characters in the Windows-1252 set.\n";
+    // Commands that read or write age files.
+    if (Accepts(command, Option::WorkFactor) || Accepts(command, Option::MaxWorkFactor)) {
+      text += "For age files it is the UTF-8 text as given, of any length.\n";
+    }
   }
   return text + "\n" + ExitStatusText(command.exitStatuses, command.statusNote);
 }

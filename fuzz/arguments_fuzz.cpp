@@ -29,13 +29,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(std::string(CommandName(a.command)) != "");
   if (a.passphraseSource == PassphraseSource::File) FUZZ_CHECK(!a.passphraseFile.empty());
   if (a.passphraseSource == PassphraseSource::Descriptor) FUZZ_CHECK(a.passphraseFd >= 0);
-  const bool fileCommand = a.command == Command::EncryptFile || a.command == Command::DecryptFile;
+  if (a.newPassphraseSource == PassphraseSource::File) FUZZ_CHECK(!a.newPassphraseFile.empty());
+  if (a.newPassphraseSource == PassphraseSource::Descriptor) FUZZ_CHECK(a.newPassphraseFd >= 0);
+  // verify and rekey take several FILEs, and neither an OUT nor --force.
+  if (a.command == Command::Verify || a.command == Command::Rekey) {
+    FUZZ_CHECK(!a.inputs.empty() && !a.out && !a.force);
+    if (a.command == Command::Rekey) FUZZ_CHECK(a.inputs.size() == 1 || a.inputs[0] != "-");
+    return 0;
+  }
+  const bool fileCommand = a.command == Command::EncryptFile || a.command == Command::DecryptFile ||
+                           a.command == Command::Migrate;
   if (fileCommand) {
     FUZZ_CHECK(!a.inputs.empty());
     FUZZ_CHECK(a.inputs.size() == 1 || !a.out);  // several files go each to its default out
     for (const std::string& in : a.inputs) {
-      const auto out = DefaultOutName(a.command, in);
-      if (a.command == Command::EncryptFile) FUZZ_CHECK(out && *out == in + kEncryptedSuffix);
+      const auto out = DefaultOutName(a.command, in, a.format);
+      if (a.command == Command::EncryptFile) {
+        FUZZ_CHECK(out &&
+                   *out == in + (a.format == FileFormat::Age ? kAgeSuffix : kEncryptedSuffix));
+      }
+      if (a.command == Command::Migrate && out) FUZZ_CHECK(out->ends_with(kAgeSuffix));
       // The default never names the input itself, so a decryption cannot overwrite what it reads.
       if (out) FUZZ_CHECK(*out != in && !out->empty());
     }

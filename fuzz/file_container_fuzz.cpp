@@ -19,10 +19,7 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
-#include "crypto/cpu_features.h"
-#include "crypto/sha1.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/app/commands/reference_modes.h"
 #include "tests/app/commands/temp_folder.h"
 
 namespace {
@@ -34,39 +31,7 @@ constexpr std::size_t kCheckBlockBytes = 32;
 constexpr unsigned kMaxFuzzedThreads = 4;
 constexpr std::size_t kMaxRangeUnits = 512;  // ranges up to 8 KiB
 constexpr std::size_t kMaxChunks = 4;
-const std::string kPassphrase = "fuzz";
-
-// The check block of kPassphrase under each cipher, from the container of an empty file.
-const std::string& CheckBlock(std::size_t cipher) {
-  static const auto blocks = [] {
-    std::vector<std::string> made;
-    for (const auto& component : fuzz::Components()) {
-      made.push_back(test::ReferenceContainer(*component, kPassphrase, ""));
-    }
-    return made;
-  }();
-  return blocks[cipher];
-}
-
-// The body as the component encrypts it in one CBC call, keyed as the container is: the key
-// block is SHA-1 of the passphrase and twelve 0xFF bytes, the IV the component's default.
-// modes_fuzz holds one-call CBC against its single-block definition, so this is the
-// definition, at a fraction of the cost on bodies of many chunks.
-std::string OneCallBody(TNrv_blockcipher& cipher, const std::string& plain) {
-  static const std::string keyBlock = [] {
-    std::string block(kCheckBlockBytes, '\xFF');
-    TNrv_sha1 hash;
-    hash.Init();
-    hash.UpdateString(kPassphrase);
-    hash.Final(block.data());
-    return block;
-  }();
-  cipher.Init(keyBlock.data(), cipher.MaxKeySize() >= 256 ? 256 : cipher.MaxKeySize());
-  std::string body(plain.size(), '\0');
-  cipher.EncryptCBC(plain.data(), body.data(), static_cast<std::int32_t>(plain.size()));
-  cipher.Wipe();
-  return body;
-}
+const std::string kPassphrase(fuzz::kContainerPassphrase);
 
 struct Choices {
   bool rightCheckBlock = false;
@@ -111,18 +76,16 @@ FileCommandResult Encrypt(const std::string& in, const std::string& out,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kHeaderBytes) return 0;
-  auto& components = fuzz::Components();
-  const Choices choices = ReadChoices(data, size - kHeaderBytes, components.size());
+  const Choices choices = ReadChoices(data, size - kHeaderBytes, fuzz::Components().size());
   const std::string rest(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
-  const std::string container = choices.rightCheckBlock ? CheckBlock(choices.cipher) + rest : rest;
+  const std::string container =
+      choices.rightCheckBlock ? fuzz::ContainerCheckBlock(choices.cipher) + rest : rest;
   static fuzz::MemoryFile in;
   in.Fill(container);
   const std::string& folder = fuzz::ScratchFolder();
   const std::string out = folder + "/plain", again = folder + "/again";
-  AlgorithmList algorithms(components);
-  algorithms.Select(static_cast<int>(choices.cipher));
-  TNrv_blockcipher& cipher = *components[choices.cipher];
-  SetInstructionExtensionsAllowed(!choices.portable);
+  const AlgorithmList algorithms = fuzz::SelectCipher(choices.cipher, choices.portable);
+  TNrv_blockcipher& cipher = algorithms.SelectedCipher();
   FileCommandOptions threaded;
   threaded.parallel = choices.tuning;
 
@@ -132,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(container.size() >= kCheckBlockBytes);
     FUZZ_CHECK(fuzz::IsWiped(cipher));
     FUZZ_CHECK(outcome.message == FileCommandMessage(outcome.result));
-    if (container.compare(0, kCheckBlockBytes, CheckBlock(choices.cipher)) != 0) {
+    if (container.compare(0, kCheckBlockBytes, fuzz::ContainerCheckBlock(choices.cipher)) != 0) {
       FUZZ_CHECK(outcome.result == FileCommandResult::IncorrectPassphrase);
       FUZZ_CHECK(!test::FileExists(out));
       return 0;
@@ -151,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Encrypt(out, again, algorithms) == FileCommandResult::Encrypted);
     FUZZ_CHECK(fuzz::IsWiped(cipher));
     FUZZ_CHECK(test::ReadFile(again) == container);
-    FUZZ_CHECK(CheckBlock(choices.cipher) + OneCallBody(cipher, plain) == container);
+    FUZZ_CHECK(fuzz::ContainerCheckBlock(choices.cipher) + fuzz::OneCallBody(cipher, plain) ==
+               container);
   } catch (const InOutError& error) {
     FUZZ_CHECK(container.size() < kCheckBlockBytes);
     FUZZ_CHECK(error.Message() == "Read beyond end of file");

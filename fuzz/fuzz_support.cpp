@@ -8,6 +8,9 @@
 #include <filesystem>
 
 #include "crypto/cipher_list.h"
+#include "crypto/cpu_features.h"
+#include "crypto/sha1.h"
+#include "tests/app/commands/reference_modes.h"
 
 namespace norvane::fuzz {
 
@@ -60,6 +63,40 @@ void MemoryFile::Fill(std::string_view bytes) {
     FUZZ_CHECK(put > 0);
     done += static_cast<std::size_t>(put);
   }
+}
+
+const std::string& ContainerCheckBlock(std::size_t cipher) {
+  static const auto blocks = [] {
+    std::vector<std::string> made;
+    for (const auto& component : Components()) {
+      made.push_back(test::ReferenceContainer(*component, std::string(kContainerPassphrase), ""));
+    }
+    return made;
+  }();
+  return blocks[cipher];
+}
+
+std::string OneCallBody(TNrv_blockcipher& cipher, const std::string& plain) {
+  static const std::string keyBlock = [] {
+    std::string block(32, '\xFF');
+    TNrv_sha1 hash;
+    hash.Init();
+    hash.UpdateString(std::string(kContainerPassphrase));
+    hash.Final(block.data());
+    return block;
+  }();
+  cipher.Init(keyBlock.data(), cipher.MaxKeySize() >= 256 ? 256 : cipher.MaxKeySize());
+  std::string body(plain.size(), '\0');
+  cipher.EncryptCBC(plain.data(), body.data(), static_cast<std::int32_t>(plain.size()));
+  cipher.Wipe();
+  return body;
+}
+
+AlgorithmList SelectCipher(std::size_t cipher, bool portable) {
+  AlgorithmList algorithms(Components());
+  algorithms.Select(static_cast<int>(cipher));
+  SetInstructionExtensionsAllowed(!portable);
+  return algorithms;
 }
 
 FuzzedKey ConsumeKey(FuzzedDataProvider& provider, const TNrv_blockcipher& cipher) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/commands/algorithm_list.h"
 #include "crypto/blockcipher.h"
 
 namespace norvane::fuzz {
@@ -45,11 +46,28 @@ class MemoryFile {
 
   void Fill(std::string_view bytes);
   const std::string& Name() const noexcept { return name_; }
+  int Fd() const noexcept { return fd_; }
 
  private:
   int fd_;
   std::string name_;
 };
+
+// The passphrase of the container targets, and the check block it gives under each of
+// Components(), from the container of an empty file as its definition makes it.
+inline constexpr std::string_view kContainerPassphrase = "fuzz";
+const std::string& ContainerCheckBlock(std::size_t cipher);
+
+// The body as the component encrypts it in one CBC call, keyed as the container is under
+// kContainerPassphrase: the key block is SHA-1 of the passphrase and twelve 0xFF bytes, the
+// IV the component's default. modes_fuzz holds one-call CBC against its single-block
+// definition, so this is the definition, at a fraction of the cost on bodies of many chunks.
+// The cipher is wiped afterwards.
+std::string OneCallBody(TNrv_blockcipher& cipher, const std::string& plain);
+
+// The algorithm list over Components() with one of them selected, the processor extensions
+// allowed or, for the portable code, not.
+AlgorithmList SelectCipher(std::size_t cipher, bool portable);
 
 // Key bytes of a length the input picks (whole bytes up to MaxKeySize), and an IV or none.
 struct FuzzedKey {

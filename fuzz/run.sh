@@ -33,17 +33,23 @@ cmake --build build/fuzz -j "$(nproc)"
 # The largest input each target gets. The container target's reaches past three 8 KiB
 # chunks and a final piece (its inputs carry four bytes of choices and may leave out the
 # 32-byte check block); the threaded path cuts the same bodies into chunks of ranges.
+# The age targets' reach past two 64 KiB chunks; the stream target's, like the container
+# target's, past three 8 KiB chunks; the passphrase line's, past the most its reader reads.
 declare -A max_len=(
   [age_reader_fuzz]=140000
+  [age_round_trip_fuzz]=140000
   [arguments_fuzz]=1024
   [base64_fuzz]=4096
   [charset_fuzz]=4096
+  [container_stream_fuzz]=26000
   [file_container_fuzz]=26000
   [instruction_paths_fuzz]=8192
   [modes_fuzz]=8192
   [parallel_decryption_fuzz]=8192
+  [passphrase_line_fuzz]=512
   [text_file_fuzz]=20000
   [text_lines_fuzz]=4096
+  [tree_names_fuzz]=512
 )
 mapfile -t targets < <(printf '%s\n' "${!max_len[@]}" | sort)
 

@@ -64,7 +64,7 @@ grep -q ':application/x-norvane-container:\*~nrv$' "$scratch/mime/globs2" 2>/dev
   fail "containers are not matched by *~nrv"
 for page in norvane norvane-cli; do
   grep -q "$version" <(zcat "$root/usr/share/man/man1/$page.1.gz") ||
-    echo "note: the $page man page does not name version $version" >&2
+    fail "the $page man page does not name version $version"
 done
 
 step "norvane-cli round trip"

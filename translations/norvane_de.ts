@@ -138,6 +138,29 @@
     </message>
 </context>
 <context>
+    <name>norvane::GeneratedPassphraseDialog</name>
+    <message>
+        <source>Generated passphrase</source>
+        <translation>Erzeugte Passphrase</translation>
+    </message>
+    <message>
+        <source>The passphrase box now holds this passphrase:</source>
+        <translation>Im Passphrasenfeld steht jetzt diese Passphrase:</translation>
+    </message>
+    <message>
+        <source>It is shown only now. Copy keeps it on the clipboard for %1 seconds.</source>
+        <translation>Sie wird nur jetzt gezeigt. Kopieren legt sie für %1 Sekunden in die Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>norvane::MessagePresenter</name>
     <message>
         <source>Information</source>
@@ -149,6 +172,89 @@
     <message>
         <source>A passphrase holds at most %1 characters</source>
         <translation>Eine Passphrase hat höchstens %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>Generate passphrase</source>
+        <translation>Passphrase erzeugen</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::StrengthBar</name>
+    <message>
+        <source>Passphrase strength: %1. One GPU finds it in %2.</source>
+        <translation>Stärke der Passphrase: %1. Eine GPU findet sie in %2.</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>mäßig</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>strong</source>
+        <translation>stark</translation>
+    </message>
+    <message>
+        <source>less than a second</source>
+        <translation>weniger als einer Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 second</source>
+        <translation>%1 Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>%1 minute</source>
+        <translation>%1 Minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>%1 hour</source>
+        <translation>%1 Stunde</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 Stunden</translation>
+    </message>
+    <message>
+        <source>%1 day</source>
+        <translation>%1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 Tagen</translation>
+    </message>
+    <message>
+        <source>%1 year</source>
+        <translation>%1 Jahr</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 Jahren</translation>
+    </message>
+    <message>
+        <source>%1 thousand years</source>
+        <translation>%1 Tausend Jahren</translation>
+    </message>
+    <message>
+        <source>%1 million years</source>
+        <translation>%1 Millionen Jahren</translation>
+    </message>
+    <message>
+        <source>%1 billion years</source>
+        <translation>%1 Milliarden Jahren</translation>
     </message>
 </context>
 <context>
@@ -211,6 +317,10 @@
     <message>
         <source>File page shown</source>
         <translation>Dateiseite angezeigt</translation>
+    </message>
+    <message>
+        <source>The file was encrypted with %1: choose it in the Algorithm list.</source>
+        <translation>Die Datei wurde mit %1 verschlüsselt: Wählen Sie %1 in der Liste „Algorithmus“ aus.</translation>
     </message>
     <message>
         <source>Algorithm</source>
@@ -319,6 +429,10 @@
     <message>
         <source>Save As</source>
         <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Passphrase strength</source>
+        <translation>Stärke der Passphrase</translation>
     </message>
 </context>
 </TS>

@@ -138,6 +138,29 @@
     </message>
 </context>
 <context>
+    <name>norvane::GeneratedPassphraseDialog</name>
+    <message>
+        <source>Generated passphrase</source>
+        <translation>Phrase secrète générée</translation>
+    </message>
+    <message>
+        <source>The passphrase box now holds this passphrase:</source>
+        <translation>Le champ de la phrase secrète contient maintenant cette phrase secrète :</translation>
+    </message>
+    <message>
+        <source>It is shown only now. Copy keeps it on the clipboard for %1 seconds.</source>
+        <translation>Elle n’est affichée que maintenant. Copier la garde %1 secondes dans le presse-papiers.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>norvane::MessagePresenter</name>
     <message>
         <source>Information</source>
@@ -149,6 +172,89 @@
     <message>
         <source>A passphrase holds at most %1 characters</source>
         <translation>Une phrase secrète compte au plus %1 caractères</translation>
+    </message>
+    <message>
+        <source>Generate passphrase</source>
+        <translation>Générer une phrase secrète</translation>
+    </message>
+</context>
+<context>
+    <name>norvane::StrengthBar</name>
+    <message>
+        <source>Passphrase strength: %1. One GPU finds it in %2.</source>
+        <translation>Force de la phrase secrète : %1. Un GPU la trouve en %2.</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>moyenne</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>bonne</translation>
+    </message>
+    <message>
+        <source>strong</source>
+        <translation>forte</translation>
+    </message>
+    <message>
+        <source>less than a second</source>
+        <translation>moins d’une seconde</translation>
+    </message>
+    <message>
+        <source>%1 second</source>
+        <translation>%1 seconde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 secondes</translation>
+    </message>
+    <message>
+        <source>%1 minute</source>
+        <translation>%1 minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 minutes</translation>
+    </message>
+    <message>
+        <source>%1 hour</source>
+        <translation>%1 heure</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 heures</translation>
+    </message>
+    <message>
+        <source>%1 day</source>
+        <translation>%1 jour</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 jours</translation>
+    </message>
+    <message>
+        <source>%1 year</source>
+        <translation>%1 an</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 ans</translation>
+    </message>
+    <message>
+        <source>%1 thousand years</source>
+        <translation>%1 milliers d’années</translation>
+    </message>
+    <message>
+        <source>%1 million years</source>
+        <translation>%1 millions d’années</translation>
+    </message>
+    <message>
+        <source>%1 billion years</source>
+        <translation>%1 milliards d’années</translation>
     </message>
 </context>
 <context>
@@ -211,6 +317,10 @@
     <message>
         <source>File page shown</source>
         <translation>Page fichiers affichée</translation>
+    </message>
+    <message>
+        <source>The file was encrypted with %1: choose it in the Algorithm list.</source>
+        <translation>Le fichier a été chiffré avec %1 : choisissez-le dans la liste « Algorithme ».</translation>
     </message>
     <message>
         <source>Algorithm</source>
@@ -319,6 +429,10 @@
     <message>
         <source>Save As</source>
         <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Passphrase strength</source>
+        <translation>Force de la phrase secrète</translation>
     </message>
 </context>
 </TS>

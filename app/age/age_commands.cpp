@@ -1,6 +1,9 @@
 #include "app/age/age_commands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <future>
@@ -8,8 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/age/age_errors.h"
 #include "app/age/age_file_writer.h"
 #include "app/age/age_reader.h"
+#include "app/age/command_support.h"
+#include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
@@ -35,6 +41,21 @@ class Progress {
   std::uint64_t total_;
 };
 
+// A descriptor as a source whose reads, like the container's, ask the progress callback
+// whether to go on when a signal interrupts them: Ctrl-C reaches a command waiting on a pipe
+// that has gone quiet. Progress itself is reported by the batches.
+class CancellableFdSource : public ByteSource {
+ public:
+  CancellableFdSource(int fd, const ProgressCallback& callback) : fd_(fd), cancel_(callback, 0) {}
+  std::size_t Read(std::uint8_t* data, std::size_t size) override {
+    return ReadChunk(fd_, data, size, cancel_);
+  }
+
+ private:
+  int fd_;
+  ProgressReport cancel_;
+};
+
 // Counts what goes through, for progress in input bytes.
 class CountingSource : public ByteSource {
  public:
@@ -51,13 +72,6 @@ class CountingSource : public ByteSource {
   std::atomic<std::uint64_t> count_ = 0;  // read ahead on another thread
 };
 
-// Small regular files take one thread; pipes and large files all that the tuning gives.
-unsigned ThreadsFor(const struct stat& status, const ParallelTuning& tuning) {
-  const bool small =
-      S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_size) < tuning.from;
-  return small ? 1 : EffectiveThreads(tuning);
-}
-
 struct stat StatusOf(int fd) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) throw InOutError::FromSystemError(errno);
@@ -72,12 +86,11 @@ std::uint64_t KnownSize(const struct stat& status) {
 // reader could not be stopped) has its next piece read on another thread meanwhile.
 void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
-  const Progress progress(options.progress, KnownSize(status));
+  ProgressReport progress(options.progress, KnownSize(status));
   const bool readAhead = S_ISREG(status.st_mode);
   SecretBytes buffers(2 * kReadBytes);
   auto piece = [&](std::uint64_t index) { return buffers.Data() + (index % 2) * kReadBytes; };
-  std::uint64_t done = 0;
-  std::size_t got = ReadFully(inputFd, piece(0), kReadBytes);
+  std::size_t got = ReadChunk(inputFd, piece(0), kReadBytes, progress);
   for (std::uint64_t index = 0;; ++index) {
     std::future<std::size_t> ahead;
     if (readAhead && got == kReadBytes) {
@@ -85,10 +98,9 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
                          [&, index] { return ReadFully(inputFd, piece(index + 1), kReadBytes); });
     }
     write(piece(index), got);
-    done += got;
-    progress.Report(done);
+    progress.Advance(got);
     if (got < kReadBytes) break;
-    got = readAhead ? ahead.get() : ReadFully(inputFd, piece(index + 1), kReadBytes);
+    got = readAhead ? ahead.get() : ReadChunk(inputFd, piece(index + 1), kReadBytes, progress);
   }
 }
 
@@ -104,9 +116,13 @@ ReadResult DecryptAll(ByteSource& input, const struct stat& status, std::string_
   if (!options.plaintextDigest) return DecryptAge(counted, passphrase, sink, settings);
   DigestingSink digesting(&sink);
   const ReadResult result = DecryptAge(counted, passphrase, digesting, settings);
-  const Digest digest = digesting.Final();
+  const PlaintextDigest digest = digesting.Final();
   if (result == ReadResult::Opened) *options.plaintextDigest = digest;
   return result;
+}
+
+OutputFile::Existing ExistingRule(const AgeCommandOptions& options) {
+  return options.replaceExisting ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse;
 }
 
 // Stands for a sink that keeps nothing.
@@ -114,25 +130,6 @@ class NullSink : public ByteSink {
  public:
   void Write(const std::uint8_t*, std::size_t) override {}
 };
-
-// The checks every named command makes before it touches a byte, and the input opened;
-// an outcome when they refuse.
-std::optional<FileCommandOutcome> OpenNamed(std::string_view inName, std::string_view outName,
-                                            const AgeCommandOptions& options, InputFile& input,
-                                            std::string& outPath) {
-  if (inName.empty()) return MakeFileCommandOutcome(FileCommandResult::EmptyInName);
-  if (outName.empty()) return MakeFileCommandOutcome(FileCommandResult::EmptyOutName);
-  if (inName == outName) return MakeFileCommandOutcome(FileCommandResult::EqualNames);
-  outPath = ResolveAgainst(options.baseFolder, std::string(outName));
-  if (!input.Open(ResolveAgainst(options.baseFolder, std::string(inName)))) {
-    return MakeFileCommandOutcome(FileCommandResult::CannotOpenIn);
-  }
-  // Different texts can still name one file (./x, a link).
-  if (NamesSameFile(outPath, input.Status())) {
-    return MakeFileCommandOutcome(FileCommandResult::EqualNames);
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -142,7 +139,8 @@ bool LooksLikeAge(std::span<const std::uint8_t> firstBytes) noexcept {
 
 bool IsAgeFile(const std::string& path) {
   InputFile input;
-  if (!input.Open(path)) return false;
+  // Only a regular file can be looked at without taking its bytes from the next reader.
+  if (!input.Open(path, true)) return false;
   std::uint8_t first[kAgeDetectBytes];
   try {
     return LooksLikeAge({first, ReadFully(input.Fd(), first, sizeof first)});
@@ -152,9 +150,13 @@ bool IsAgeFile(const std::string& path) {
 }
 
 bool AgeFileWriter::Open(const std::string& outPath, std::string_view passphrase,
-                         const AgeCommandOptions& options, unsigned threads, bool digest) {
-  if (!output_.Open(outPath)) return false;
-  writer_.emplace(sink_, passphrase,
+                         const AgeCommandOptions& options, unsigned threads, bool digest,
+                         mode_t newFileMode) {
+  output_.emplace(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
+  output_->SetNewFileMode(newFileMode);
+  if (!output_->Open(outPath)) return false;
+  sink_.emplace(*output_);
+  writer_.emplace(*sink_, passphrase,
                   WriteSettings{.workFactor = options.workFactor,
                                 .armor = options.armor,
                                 .threads = threads,
@@ -166,12 +168,37 @@ void AgeFileWriter::Write(const std::uint8_t* data, std::size_t size) {
   writer_->Write(data, size);
 }
 
-Digest AgeFileWriter::Commit() {
-  writer_->Finish();
-  const Digest digest = writer_->PlaintextDigest();
-  writer_.reset();
-  output_.Commit();
-  return digest;
+PlaintextDigest AgeFileWriter::Finish() {
+  if (writer_) {
+    writer_->Finish();
+    digest_ = writer_->PlaintextDigest();
+    writer_.reset();
+  }
+  return digest_;
+}
+
+FileCommandOutcome AgeFileWriter::VerifyFinished(std::string_view passphrase,
+                                                 const AgeCommandOptions& options,
+                                                 PlaintextDigest& digest) {
+  Finish();
+  const FileDescriptor back = output_->ReadBack();
+  if (!back.IsOpen()) {
+    throw AgeError("The new age file cannot be read back to check it; write it to a regular file");
+  }
+  AgeCommandOptions reading = options;
+  reading.plaintextDigest = &digest;
+  FdSource source(back.Get());
+  NullSink sink;
+  return MakeFileCommandOutcome(
+      DecryptAll(source, StatusOf(back.Get()), passphrase, sink, reading) == ReadResult::Opened
+          ? FileCommandResult::Decrypted
+          : FileCommandResult::IncorrectPassphrase);
+}
+
+PlaintextDigest AgeFileWriter::Commit() {
+  Finish();
+  output_->Commit();
+  return digest_;
 }
 
 FileCommandOutcome EncryptAgeFileCommand(std::string_view inName, std::string_view outName,
@@ -182,13 +209,13 @@ FileCommandOutcome EncryptAgeFileCommand(std::string_view inName, std::string_vi
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
   AgeFileWriter writer;
   if (!writer.Open(outPath, passphrase, options, ThreadsFor(input.Status(), options.parallel),
-                   options.plaintextDigest != nullptr)) {
+                   options.plaintextDigest != nullptr, input.Status().st_mode)) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   }
   EncryptAll(input.Fd(), input.Status(), options,
              [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
   input.Close();
-  const Digest digest = writer.Commit();
+  const PlaintextDigest digest = writer.Commit();
   if (options.plaintextDigest) *options.plaintextDigest = digest;
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
@@ -199,9 +226,10 @@ FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_vi
   InputFile input;
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
-  OutputFile output;
+  OutputFile output(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
+  output.SetNewFileMode(input.Status().st_mode);
   if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
-  FdSource source(input.Fd());
+  CancellableFdSource source(input.Fd(), options.progress);
   OutputFileSink sink(output);
   if (DecryptAll(source, input.Status(), passphrase, sink, options) ==
       ReadResult::IncorrectPassphrase) {
@@ -230,8 +258,20 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
 
 FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passphrase,
                                     const AgeCommandOptions& options) {
-  const struct stat status = StatusOf(inFd);
   FdSink sink(outFd);
+  return EncryptAgeStream(inFd, sink, passphrase, options);
+}
+
+FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passphrase,
+                                    const AgeCommandOptions& options,
+                                    std::span<const std::uint8_t> alreadyRead) {
+  FdSink sink(outFd);
+  return DecryptAgeStream(inFd, sink, passphrase, options, alreadyRead);
+}
+
+FileCommandOutcome EncryptAgeStream(int inFd, ByteSink& sink, std::string_view passphrase,
+                                    const AgeCommandOptions& options) {
+  const struct stat status = StatusOf(inFd);
   AgeWriter writer(sink, passphrase,
                    WriteSettings{.workFactor = options.workFactor,
                                  .armor = options.armor,
@@ -244,13 +284,12 @@ FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passph
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
 
-FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passphrase,
+FileCommandOutcome DecryptAgeStream(int inFd, ByteSink& sink, std::string_view passphrase,
                                     const AgeCommandOptions& options,
                                     std::span<const std::uint8_t> alreadyRead) {
   const struct stat status = StatusOf(inFd);
-  FdSource rest(inFd);
+  CancellableFdSource rest(inFd, options.progress);
   ReplaySource source({alreadyRead.begin(), alreadyRead.end()}, rest);
-  FdSink sink(outFd);
   if (DecryptAll(source, status, passphrase, sink, options) == ReadResult::IncorrectPassphrase) {
     return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   }

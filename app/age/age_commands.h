@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/age/primitives.h"
+#include "app/age/byte_stream.h"
+#include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/parallel_tuning.h"
@@ -24,9 +25,12 @@ struct AgeCommandOptions {
   bool armor = false;
   // Decrypting: files that ask for more scrypt work are refused (WorkFactorTooHigh).
   int maxWorkFactor = kDefaultMaxWorkFactor;
-  // When set, receives the SHA-256 of the plaintext that was read (encrypting) or written
+  // Named outputs: an existing file under the out name is replaced; when false it is kept,
+  // even one that appears while the command runs, and OutputExists is raised.
+  bool replaceExisting = true;
+  // When set, receives the digest of the plaintext that was read (encrypting) or written
   // (decrypting, verifying) by a command that succeeded.
-  Digest* plaintextDigest = nullptr;
+  PlaintextDigest* plaintextDigest = nullptr;
 };
 
 // How many first bytes LooksLikeAge wants to see: the armor may follow some white space.
@@ -35,7 +39,8 @@ inline constexpr std::size_t kAgeDetectBytes = 256;
 // True when firstBytes (the first kAgeDetectBytes of a file, or all of a shorter one) start
 // like an age file, binary or armored. Cheap: nothing is decrypted.
 bool LooksLikeAge(std::span<const std::uint8_t> firstBytes) noexcept;
-// The same for a file by name; false for one that cannot be read.
+// The same for a file by name; false for one that cannot be read and for anything but a
+// regular file (looking into a pipe would take its bytes).
 bool IsAgeFile(const std::string& path);
 
 // Encrypts inName into the age file outName with one passphrase recipient (the passphrase
@@ -70,6 +75,12 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
 FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passphrase,
                                     const AgeCommandOptions& options = {});
 FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passphrase,
+                                    const AgeCommandOptions& options = {},
+                                    std::span<const std::uint8_t> alreadyRead = {});
+// The same into any sink (an OutputFile's, for a named result).
+FileCommandOutcome EncryptAgeStream(int inFd, ByteSink& out, std::string_view passphrase,
+                                    const AgeCommandOptions& options = {});
+FileCommandOutcome DecryptAgeStream(int inFd, ByteSink& out, std::string_view passphrase,
                                     const AgeCommandOptions& options = {},
                                     std::span<const std::uint8_t> alreadyRead = {});
 

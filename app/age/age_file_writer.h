@@ -31,19 +31,30 @@ class AgeFileWriter {
   AgeFileWriter& operator=(const AgeFileWriter&) = delete;
 
   // False when outPath cannot be written (CannotOpenOut). The header is written here, after
-  // the scrypt work. threads seal the chunks; digest has Commit return the plaintext's
-  // SHA-256. options.progress and options.plaintextDigest are not used here.
+  // the scrypt work. threads seal the chunks; digest has Finish and Commit return the
+  // plaintext's digest; a new file gets newFileMode's permission bits less the umask.
+  // options.progress and options.plaintextDigest are not used here.
   bool Open(const std::string& outPath, std::string_view passphrase,
-            const AgeCommandOptions& options, unsigned threads, bool digest = true);
+            const AgeCommandOptions& options, unsigned threads, bool digest = true,
+            mode_t newFileMode = 0666);
   void Write(const std::uint8_t* data, std::size_t size);
-  // Seals the last chunk, flushes the file to disk and renames it over the final name;
-  // returns the SHA-256 of all the plaintext written (zero bytes unless Open asked for it).
-  Digest Commit();
+  // Seals the last chunk: the file is whole but still has no name. Returns the digest of all
+  // the plaintext written (zero bytes unless Open asked for it).
+  PlaintextDigest Finish();
+  // Reads the finished, still unnamed file back as DecryptAgeFileCommand reads a file, and
+  // gives the digest of the plaintext it holds: Decrypted, IncorrectPassphrase, or the
+  // errors of a reading. options.progress sees the bytes read back.
+  FileCommandOutcome VerifyFinished(std::string_view passphrase, const AgeCommandOptions& options,
+                                    PlaintextDigest& digest);
+  // Finishes if that is not done, flushes the file to disk and names it, replacing a file
+  // there or not as the options said; returns Finish's digest.
+  PlaintextDigest Commit();
 
  private:
-  OutputFile output_;
-  OutputFileSink sink_{output_};
+  std::optional<OutputFile> output_;
+  std::optional<OutputFileSink> sink_;
   std::optional<AgeWriter> writer_;
+  PlaintextDigest digest_{};
 };
 
 }  // namespace norvane::age

@@ -6,6 +6,7 @@
 
 #include "app/age/byte_stream.h"
 #include "app/age/header.h"
+#include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
 
 namespace norvane::age {
@@ -42,16 +43,16 @@ ReadResult DecryptAge(ByteSource& source, std::string_view passphrase, ByteSink&
 void DecryptAgeWithFileKey(ByteSource& source, const FileKey& fileKey, ByteSink& sink,
                            const ReadSettings& settings = {});
 
-// Passes bytes on and takes their SHA-256 on the way: the plaintext digest of a reading.
+// Passes bytes on and takes their digest on the way: the plaintext digest of a reading.
 class DigestingSink : public ByteSink {
  public:
   explicit DigestingSink(ByteSink* next = nullptr) : next_(next) {}
   void Write(const std::uint8_t* data, std::size_t size) override;
-  Digest Final() noexcept { return hash_.Final(); }
+  PlaintextDigest Final() { return hash_.Final(); }
 
  private:
   ByteSink* next_;
-  Sha256 hash_;
+  PlaintextHash hash_;
 };
 
 }  // namespace norvane::age

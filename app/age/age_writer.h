@@ -9,6 +9,7 @@
 #include "app/age/background_write.h"
 #include "app/age/byte_stream.h"
 #include "app/age/payload.h"
+#include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/worker_group.h"
 #include "crypto/secret_bytes.h"
@@ -20,14 +21,14 @@ struct WriteSettings {
   bool armor = false;
   // Threads that seal chunks, the calling one included.
   unsigned threads = 1;
-  // Take the SHA-256 of the plaintext on the way. It runs on the calling thread alone, at a
-  // few hundred MB/s, so it is taken only when asked for.
+  // Take the plaintext digest on the way. It runs on the calling thread alone, so it is
+  // taken only when asked for.
   bool digest = false;
 };
 
 // Encrypts plaintext pushed in pieces of any size into an age file with one passphrase
 // recipient. The header is written at once; chunks follow in batches, sealed on all threads.
-// When asked, the SHA-256 of the plaintext is taken on the way, so that what was written can be
+// When asked, the digest of the plaintext is taken on the way, so that what was written can be
 // checked against another reading of it. Key and plaintext buffers are wiped with this object.
 class AgeWriter {
  public:
@@ -39,9 +40,9 @@ class AgeWriter {
   void Write(const std::uint8_t* data, std::size_t size);
   // Seals the last chunk (an empty one for an empty plaintext) and ends the armor.
   void Finish();
-  // The SHA-256 of every byte given to Write, when settings.digest asked for it; valid after
+  // The digest of every byte given to Write, when settings.digest asked for it; valid after
   // Finish.
-  const Digest& PlaintextDigest() const noexcept { return digest_; }
+  const age::PlaintextDigest& PlaintextDigest() const noexcept { return digest_; }
 
  private:
   void Flush(bool last);
@@ -56,8 +57,8 @@ class AgeWriter {
   std::size_t held_ = 0;
   std::uint64_t nextChunk_ = 0;
   std::uint64_t batch_ = 0;
-  std::optional<Sha256> hash_;
-  Digest digest_{};
+  std::optional<PlaintextHash> hash_;
+  age::PlaintextDigest digest_{};
   bool finished_ = false;
   WorkerGroup workers_;
 };

@@ -15,7 +15,6 @@ namespace {
 static_assert(crypto_aead_chacha20poly1305_ietf_KEYBYTES == kKeyBytes);
 static_assert(crypto_aead_chacha20poly1305_ietf_NPUBBYTES == kNonceBytes);
 static_assert(crypto_aead_chacha20poly1305_ietf_ABYTES == kTagBytes);
-static_assert(sizeof(crypto_hash_sha256_state) <= 128);
 
 // sodium_init is safe to call more than once, but it must have run before the generator is
 // used from several threads.
@@ -97,25 +96,6 @@ bool Open(const Key& key, const AeadNonce& nonce, std::span<const std::uint8_t> 
   return crypto_aead_chacha20poly1305_ietf_decrypt(out, nullptr, nullptr, ciphertext.data(),
                                                    ciphertext.size(), nullptr, 0, nonce.data(),
                                                    key.data()) == 0;
-}
-
-Sha256::Sha256() {
-  crypto_hash_sha256_init(reinterpret_cast<crypto_hash_sha256_state*>(state_.data()));
-}
-
-Sha256::~Sha256() {
-  SecureFillObject(state_, 0);
-}
-
-void Sha256::Update(const std::uint8_t* data, std::size_t size) noexcept {
-  crypto_hash_sha256_update(reinterpret_cast<crypto_hash_sha256_state*>(state_.data()), data, size);
-}
-
-Digest Sha256::Final() noexcept {
-  Digest digest;
-  crypto_hash_sha256_final(reinterpret_cast<crypto_hash_sha256_state*>(state_.data()),
-                           digest.data());
-  return digest;
 }
 
 }  // namespace norvane::age

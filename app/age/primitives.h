@@ -42,18 +42,4 @@ void Seal(const Key& key, const AeadNonce& nonce, std::span<const std::uint8_t> 
 bool Open(const Key& key, const AeadNonce& nonce, std::span<const std::uint8_t> ciphertext,
           std::uint8_t* out) noexcept;
 
-// SHA-256, fed in pieces.
-class Sha256 {
- public:
-  Sha256();
-  ~Sha256();
-  Sha256(const Sha256&) = delete;
-  Sha256& operator=(const Sha256&) = delete;
-  void Update(const std::uint8_t* data, std::size_t size) noexcept;
-  Digest Final() noexcept;
-
- private:
-  alignas(16) std::array<std::uint8_t, 128> state_;
-};
-
 }  // namespace norvane::age

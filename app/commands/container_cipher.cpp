@@ -25,4 +25,31 @@ std::optional<std::size_t> ContainerCheckBlocks::Match(const std::uint8_t* store
   return found;
 }
 
+std::optional<std::size_t> IdentifyContainer(int inFd, const ContainerCheckBlocks& candidates,
+                                             const ProgressCallback& progress) {
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
+  ProgressReport report(progress, 0);
+  ReadCheckBlock(inFd, stored.Data(), report);
+  return candidates.Match(stored.Data());
+}
+
+std::optional<std::size_t> DecryptStreamOfAnyCipher(int inFd, const ByteSink& sink,
+                                                    std::string_view passphrase,
+                                                    const ContainerCheckBlocks& candidates,
+                                                    const AlgorithmList& algorithms,
+                                                    const ProgressCallback& progress) {
+  ProgressReport report(progress, 0);
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
+  ReadCheckBlock(inFd, stored.Data(), report);
+  const std::optional<std::size_t> found = candidates.Match(stored.Data());
+  if (!found) return std::nullopt;
+  // The cipher's own check decides: candidates made for another passphrase cannot slip a
+  // wrong key through.
+  if (!DecryptAfterCheckBlock(stored.Data(), inFd, sink, passphrase,
+                              *algorithms.Item(*found).cipher, report)) {
+    return std::nullopt;
+  }
+  return found;
+}
+
 }  // namespace norvane

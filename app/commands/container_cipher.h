@@ -30,4 +30,19 @@ class ContainerCheckBlocks {
   std::vector<std::array<std::uint8_t, kKeyBlockBytes>> blocks_;
 };
 
+// The index of the cipher whose check block begins the container on inFd, or nothing (a
+// wrong passphrase). Reads the 32-byte check block and nothing more; a shorter input raises
+// "Read beyond end of file". progress is asked whether to go on while a read waits.
+std::optional<std::size_t> IdentifyContainer(int inFd, const ContainerCheckBlocks& candidates,
+                                             const ProgressCallback& progress = {});
+
+// DecryptStream with whichever cipher of algorithms made the container: candidates holds
+// their check blocks for this passphrase. The index of the cipher used, or nothing, with
+// nothing written, when none matches.
+std::optional<std::size_t> DecryptStreamOfAnyCipher(int inFd, const ByteSink& sink,
+                                                    std::string_view passphrase,
+                                                    const ContainerCheckBlocks& candidates,
+                                                    const AlgorithmList& algorithms,
+                                                    const ProgressCallback& progress = {});
+
 }  // namespace norvane

@@ -85,19 +85,31 @@ void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
   TransformSerially(Direction::Encrypt, cipher, inFd, sink, report);
 }
 
-bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
-                   TNrv_blockcipher& cipher, const ProgressCallback& progress) {
-  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock, stored;
-  WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
-  ProgressReport report(progress, 0);
-  if (ReadChunk(inFd, stored.Data(), kKeyBlockBytes, report) != kKeyBlockBytes) {
+void ReadCheckBlock(int inFd, std::uint8_t* stored, ProgressReport& progress) {
+  if (ReadChunk(inFd, stored, kKeyBlockBytes, progress) != kKeyBlockBytes) {
     throw InOutError::ReadBeyondEndOfFile();
   }
-  if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) return false;
-  report.Advance(kKeyBlockBytes);
-  TransformSerially(Direction::Decrypt, cipher, inFd, sink, report);
+}
+
+bool DecryptAfterCheckBlock(const std::uint8_t* stored, int inFd, const ByteSink& sink,
+                            std::string_view passphrase, TNrv_blockcipher& cipher,
+                            ProgressReport& progress) {
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
+  WipeOnExit wipe(cipher);
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
+  if (!EqualBlocks(stored, checkBlock.Data(), kKeyBlockBytes)) return false;
+  progress.Advance(kKeyBlockBytes);
+  TransformSerially(Direction::Decrypt, cipher, inFd, sink, progress);
   return true;
+}
+
+bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress) {
+  WipeOnExit wipe(cipher);
+  ProgressReport report(progress, 0);
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
+  ReadCheckBlock(inFd, stored.Data(), report);
+  return DecryptAfterCheckBlock(stored.Data(), inFd, sink, passphrase, cipher, report);
 }
 
 }  // namespace norvane

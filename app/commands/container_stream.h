@@ -84,4 +84,15 @@ void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
 bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress = {});
 
+// The check block that begins the container on inFd, into stored (32 bytes); an input
+// shorter than that raises "Read beyond end of file".
+void ReadCheckBlock(int inFd, std::uint8_t* stored, ProgressReport& progress);
+
+// The rest of DecryptStream once the check block has been read into stored: keys cipher,
+// compares, and decrypts the body into sink; false, with nothing written, on a mismatch.
+// The cipher is wiped however it ends.
+bool DecryptAfterCheckBlock(const std::uint8_t* stored, int inFd, const ByteSink& sink,
+                            std::string_view passphrase, TNrv_blockcipher& cipher,
+                            ProgressReport& progress);
+
 }  // namespace norvane

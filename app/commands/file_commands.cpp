@@ -7,11 +7,13 @@
 
 #include "app/commands/chunk_pipeline.h"
 #include "app/commands/cipher_wipe_on_exit.h"
+#include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/parallel_decryption.h"
 #include "app/commands/posix_file.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -101,26 +103,45 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
                                                               : OutputFile::Existing::Refuse);
   // A 0600 container decrypts to a 0600 plaintext; a pipe's bits say nothing about the data.
   if (S_ISREG(input.Status().st_mode)) output.SetNewFileMode(input.Status().st_mode);
+  output.DeferFolderSync(options.folderSyncs);
   errno = 0;
   if (!output.Open(outPath)) return OpenFailure(FileCommandResult::CannotOpenOut);
 
-  // The key block stays until the end: threads that decrypt key their own components with it.
-  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
-  TNrv_blockcipher& cipher = algorithms.SelectedCipher();
-  WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
-
+  // Detection reads the stored check block first and keys only the cipher it names.
+  const bool detect = direction == Direction::Decrypt && options.candidates != nullptr;
+  TNrv_blockcipher* chosen = detect ? nullptr : &algorithms.SelectedCipher();
   ProgressReport progress(options.progress, input.KnownSize());
-  if (direction == Direction::Encrypt) {
-    output.Write(checkBlock.Data(), kKeyBlockBytes);
-  } else {
-    SecretBytes::Fixed<kKeyBlockBytes> stored;
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
+  std::optional<std::size_t> found;
+  if (direction == Direction::Decrypt) {
     if (ReadFully(input.Fd(), stored.Data(), kKeyBlockBytes) != kKeyBlockBytes) {
       throw InOutError::ReadBeyondEndOfFile();
     }
+  }
+  if (detect) {
+    found = options.candidates->Match(stored.Data());
+    if (!found) return Outcome(FileCommandResult::IncorrectPassphrase);
+    chosen = algorithms.Item(*found).cipher;
+  }
+
+  // The key block stays until the end: threads that decrypt key their own components with it.
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
+  TNrv_blockcipher& cipher = *chosen;
+  WipeOnExit wipe(cipher);
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
+
+  if (direction == Direction::Encrypt) {
+    output.Write(checkBlock.Data(), kKeyBlockBytes);
+  } else {
     if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
-      return Outcome(FileCommandResult::IncorrectPassphrase);
+      FileCommandOutcome outcome = Outcome(FileCommandResult::IncorrectPassphrase);
+      if (!detect && options.nameMatchingCipher) {
+        cipher.Wipe();
+        outcome.cipher = ContainerCheckBlocks(passphrase, algorithms).Match(stored.Data());
+      }
+      return outcome;
     }
+    if (!found) found = static_cast<std::size_t>(algorithms.SelectedIndex());
     progress.Advance(kKeyBlockBytes);
   }
 
@@ -149,8 +170,11 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   cipher.Wipe();
   input.Close();
   output.Commit();
-  return Outcome(direction == Direction::Encrypt ? FileCommandResult::Encrypted
-                                                 : FileCommandResult::Decrypted);
+  FileCommandOutcome outcome =
+      Outcome(direction == Direction::Encrypt ? FileCommandResult::Encrypted
+                                              : FileCommandResult::Decrypted);
+  outcome.cipher = found;
+  return outcome;
 }
 
 }  // namespace

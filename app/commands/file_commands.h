@@ -2,13 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/commands/algorithm_list.h"
+#include "app/commands/folder_sync.h"
 #include "app/commands/parallel_tuning.h"
 
 namespace norvane {
+
+class ContainerCheckBlocks;
 
 // The box that should receive the keyboard focus once the outcome's message is closed.
 enum class FocusTarget { None, InFileBox, OutFileBox };
@@ -33,6 +37,10 @@ struct FileCommandOutcome {
   // For CannotOpenIn and CannotOpenOut: the errno of the failed open, or 0 when the open
   // refused the file without a system error (a folder).
   int systemError = 0;
+  // Decryption: the index in the algorithm list of the cipher that opened the container, or,
+  // for IncorrectPassphrase with FileCommandOptions::nameMatchingCipher, of another cipher
+  // that would have. Nothing otherwise.
+  std::optional<std::size_t> cipher;
 };
 
 // The message text of a result, exactly as shown to the user.
@@ -62,6 +70,16 @@ struct FileCommandOptions {
   // Refuses an in file that is not a regular file with "Unable to open the in file": a
   // device such as /dev/zero would never end. Pipes and FIFOs stay usable when false.
   bool regularInOnly = false;
+  // Decryption with whichever cipher of the list made the container, found among these check
+  // blocks of every listed cipher, made once for the passphrase (see container_cipher.h).
+  // Null: the selected cipher only.
+  const ContainerCheckBlocks* candidates = nullptr;
+  // Decryption with the selected cipher: when its check fails, whether another listed cipher
+  // would open the file, named in the outcome. Costs a key schedule per cipher, and only then.
+  bool nameMatchingCipher = false;
+  // When set, the out name's folder is flushed by the caller's FolderSyncs::Sync after a run
+  // of many commands rather than by each one; the result is durable only after that.
+  FolderSyncs* folderSyncs = nullptr;
 };
 
 // The encrypted container: a 32-byte check block made from the passphrase and the selected

@@ -129,15 +129,15 @@ bool OutputFile::OpenReplacement(const std::string& target, const struct stat* r
 
 bool OutputFile::OpenTemporary() {
   if (temporary_ == Temporary::PreferUnnamed) {
-    fd_ = FileDescriptor(
-        ::openat(folder_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
+    fd_ =
+        FileDescriptor(::openat(folder_.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) return true;
   }
   // File systems without unnamed files get a uniquely named one, removed on any failure.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
-    fd_ = FileDescriptor(::openat(folder_.Get(), name.c_str(),
-                                  O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kPrivateMode));
+    fd_ = FileDescriptor(
+        ::openat(folder_.Get(), name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) {
       temporaryName_ = std::move(name);
       return true;
@@ -145,6 +145,16 @@ bool OutputFile::OpenTemporary() {
     if (errno != EEXIST) return false;
   }
   return false;
+}
+
+FileDescriptor OutputFile::ReadBack() const {
+  if (direct_ || !fd_.IsOpen()) return {};
+  // An unnamed file can be opened again only through its descriptor's entry in /proc.
+  if (temporaryName_.empty()) {
+    return FileDescriptor(::open(ProcPath(fd_.Get()).c_str(), O_RDONLY | O_CLOEXEC));
+  }
+  return FileDescriptor(
+      ::openat(folder_.Get(), temporaryName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
 }
 
 std::string OutputFile::LinkUnderFreshName() {
@@ -194,6 +204,10 @@ void OutputFile::Commit() {
     throw;
   }
   fd_.Close();
+  if (folderSyncs_ != nullptr) {
+    folderSyncs_->Add(folder_.Get());
+    return;
+  }
   // The name itself lives in the folder; some file systems cannot flush a folder at all.
   if (::fsync(folder_.Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
 }

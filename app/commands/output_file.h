@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/commands/folder_sync.h"
 #include "app/commands/posix_file.h"
 
 namespace norvane {
@@ -36,6 +37,10 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // Leaves the flush of the folder, after the result is named, to syncs (see FolderSyncs),
+  // so a run of many files flushes each folder once. Call before Commit.
+  void DeferFolderSync(FolderSyncs* syncs) noexcept { folderSyncs_ = syncs; }
+
   // The permission bits a new result gets before the umask: 0666 unless set (a command gives
   // its input's). Call before Open.
   void SetNewFileMode(mode_t mode) noexcept { newFileMode_ = mode & 0777; }
@@ -47,6 +52,12 @@ class OutputFile {
   bool Open(const std::string& path);
 
   void Write(const void* data, std::size_t size) { WriteFully(fd_.Get(), data, size); }
+
+  // A descriptor of its own that reads the result from its start while it is still
+  // unnamed, so a command can check what it wrote before anyone sees it under the final
+  // name. Closed (not IsOpen) when the result is written in place (a FIFO, a device) or the
+  // system cannot reopen it.
+  FileDescriptor ReadBack() const;
 
   // Makes the result durable under the final name; raises InOutError (or OutputExists) when
   // that fails, and then leaves the final name as it was.
@@ -66,6 +77,7 @@ class OutputFile {
   std::string temporaryName_;  // inside folder_, once the temporary file has a name
   Temporary temporary_;
   Existing existing_;
+  FolderSyncs* folderSyncs_ = nullptr;
   mode_t newFileMode_ = 0666;
   mode_t finalMode_ = 0600;
   bool direct_ = false;

@@ -39,11 +39,6 @@ std::string Amount(double value) {
   return amount;
 }
 
-std::string Counted(double value, const char* unit) {
-  std::string amount = Amount(value);
-  return amount + " " + unit + (amount == "1" ? "" : "s");
-}
-
 }  // namespace
 
 PassphraseFormat PassphraseFormat::Age(int workFactor) {
@@ -90,20 +85,49 @@ std::string_view StrengthClassName(StrengthClass strength) {
   return "weak";
 }
 
-std::string DescribeDuration(double seconds) {
-  if (!(seconds >= 1)) return "less than a second";
-  if (seconds < 60) return Counted(seconds, "second");
-  if (seconds < 3600) return Counted(seconds / 60, "minute");
-  if (seconds < kSecondsPerDay) return Counted(seconds / 3600, "hour");
-  if (seconds < kSecondsPerYear) return Counted(seconds / kSecondsPerDay, "day");
+DurationParts DescribeDurationParts(double seconds) {
+  if (!(seconds >= 1)) return {"", DurationUnit::LessThanASecond};
+  if (seconds < 60) return {Amount(seconds), DurationUnit::Seconds};
+  if (seconds < 3600) return {Amount(seconds / 60), DurationUnit::Minutes};
+  if (seconds < kSecondsPerDay) return {Amount(seconds / 3600), DurationUnit::Hours};
+  if (seconds < kSecondsPerYear) return {Amount(seconds / kSecondsPerDay), DurationUnit::Days};
   const double years = seconds / kSecondsPerYear;
-  if (years < 1e3) return Counted(years, "year");
-  if (years < 1e6) return Amount(years / 1e3) + " thousand years";
-  if (years < 1e9) return Amount(years / 1e6) + " million years";
-  if (years < 1e12) return Amount(years / 1e9) + " billion years";
+  if (years < 1e3) return {Amount(years), DurationUnit::Years};
+  if (years < 1e6) return {Amount(years / 1e3), DurationUnit::ThousandYears};
+  if (years < 1e9) return {Amount(years / 1e6), DurationUnit::MillionYears};
+  if (years < 1e12) return {Amount(years / 1e9), DurationUnit::BillionYears};
   char text[32];
-  std::snprintf(text, sizeof text, "%.1e years", years);
-  return text;
+  std::snprintf(text, sizeof text, "%.1e", years);
+  return {text, DurationUnit::PowerOfTenYears};
+}
+
+std::string DescribeDuration(double seconds) {
+  const DurationParts parts = DescribeDurationParts(seconds);
+  const auto counted = [&parts](const char* unit) {
+    return parts.amount + " " + unit + (parts.amount == "1" ? "" : "s");
+  };
+  switch (parts.unit) {
+    case DurationUnit::LessThanASecond:
+      return "less than a second";
+    case DurationUnit::Seconds:
+      return counted("second");
+    case DurationUnit::Minutes:
+      return counted("minute");
+    case DurationUnit::Hours:
+      return counted("hour");
+    case DurationUnit::Days:
+      return counted("day");
+    case DurationUnit::Years:
+    case DurationUnit::PowerOfTenYears:
+      return counted("year");
+    case DurationUnit::ThousandYears:
+      return parts.amount + " thousand years";
+    case DurationUnit::MillionYears:
+      return parts.amount + " million years";
+    case DurationUnit::BillionYears:
+      return parts.amount + " billion years";
+  }
+  return {};
 }
 
 }  // namespace norvane

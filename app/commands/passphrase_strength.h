@@ -70,4 +70,25 @@ std::string_view StrengthClassName(StrengthClass strength);
 // "4.5 thousand years", "2.1e+15 years".
 std::string DescribeDuration(double seconds);
 
+// The same in parts, for a caller that words them in another language: the amount as
+// DescribeDuration writes it ("4.5", "1", "2.1e+15"; empty for less than a second) and its
+// unit. The amount is "1" exactly when the unit is meant in the singular.
+enum class DurationUnit {
+  LessThanASecond,
+  Seconds,
+  Minutes,
+  Hours,
+  Days,
+  Years,
+  ThousandYears,
+  MillionYears,
+  BillionYears,
+  PowerOfTenYears,  // the amount is written as "2.1e+15"
+};
+struct DurationParts {
+  std::string amount;
+  DurationUnit unit = DurationUnit::LessThanASecond;
+};
+DurationParts DescribeDurationParts(double seconds);
+
 }  // namespace norvane

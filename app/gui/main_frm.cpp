@@ -25,6 +25,7 @@
 #include "app/gui/picture_button.h"
 #include "app/gui/row_height_delegate.h"
 #include "app/gui/skin.h"
+#include "app/gui/strength_bar.h"
 #include "app/gui/text_boxes.h"
 #include "app/gui/widget_setup.h"
 #include "crypto/cipher_list.h"
@@ -157,6 +158,11 @@ void TMainFrm::BuildFrame() {
   // Screen readers announce each box with the caption above it.
   AlgorithmL->setBuddy(AlgorithmBox);
   PasswordL->setBuddy(PasswordBox);
+  // In the gap between the box and the pages, so no control moves.
+  PasswordStrength = Placed(new StrengthBar(this), "PasswordStrength", tr("Passphrase strength"),
+                            QRect(296, 72, 185, 3));
+  connect(PasswordBox, &QLineEdit::textChanged, PasswordStrength, &StrengthBar::ShowStrengthOf);
+  PasswordBox->OfferGenerator(Guarded(&TMainFrm::GeneratePassphraseClick));
 
   FlatPanel2 = Placed(new FlatPanel(look::kGround, look::kDarkEdge, this), "FlatPanel2",
                       tr("Text page"), QRect(0, 80, 505, 300));

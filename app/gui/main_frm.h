@@ -34,6 +34,7 @@ class PassphraseBox;
 class PictureButton;
 class PictureView;
 class ShadowLabel;
+class StrengthBar;
 class TForm1;
 class TitleStrip;
 
@@ -90,6 +91,7 @@ class TMainFrm : public QWidget {
   void abcShapeButton4Click();
   void abcShapeButton5Click();
   void ShowPage(bool filePage);
+  void GeneratePassphraseClick();
 
   void EncryptStrBtn1Click();
   void DecryptStrBtn1Click();
@@ -108,6 +110,12 @@ class TMainFrm : public QWidget {
   void EncryptBtn1Click();
   void DecryptBtn1Click();
   void RunFileCommand(FileCommand command, const QString& progressLabel);
+  void RunAgeDecryption();
+  // Runs a command on the named files through the runner and shows how it ended.
+  void RunNamedCommand(const CommandRunner::Command& command, const QString& progressLabel);
+  // The outcome's message as shown, with the cipher that would open the file after a wrong
+  // one.
+  QString OutcomeText(const FileCommandOutcome& outcome) const;
   void ShowFileAt(const QString& path);
   static std::optional<QString> DroppedPath(const QMimeData* data);
 
@@ -132,6 +140,7 @@ class TMainFrm : public QWidget {
   QComboBox* AlgorithmBox = nullptr;
   ShadowLabel* PasswordL = nullptr;
   PassphraseBox* PasswordBox = nullptr;
+  StrengthBar* PasswordStrength = nullptr;
   FlatPanel* FlatPanel2 = nullptr;
   FlatPanel* FlatPanel3 = nullptr;
 

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/age/age_commands.h"
 #include "app/commands/errors.h"
+#include "app/commands/posix_file.h"
 #include "app/gui/browser_look.h"
 #include "app/gui/command_texts.h"
 #include "app/gui/file_list.h"
@@ -83,6 +85,10 @@ void TMainFrm::EncryptBtn1Click() {
 }
 
 void TMainFrm::DecryptBtn1Click() {
+  // An age file is told by its header; anything else is a container, as it always was.
+  const std::string in =
+      ResolveAgainst(FileNameBytes(fil->Folder()), FileNameBytes(InFileBox->text()));
+  if (!InFileBox->text().isEmpty() && age::IsAgeFile(in)) return RunAgeDecryption();
   RunFileCommand(&DecryptFileCommand, tr("Decrypting the file..."));
 }
 
@@ -93,25 +99,58 @@ void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel)
   FileCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
   options.regularInOnly = true;  // a device typed as In would never end
+  // A wrong cipher is named for the user to choose; the window never picks it by itself.
+  options.nameMatchingCipher = true;
+  RunNamedCommand(
+      [&](const ProgressCallback& progress) {
+        FileCommandOptions withProgress = options;
+        withProgress.progress = progress;
+        return command(inName, outName, passphrase.View(), algorithms_, withProgress);
+      },
+      progressLabel);
+}
 
+void TMainFrm::RunAgeDecryption() {
+  const std::string inName = FileNameBytes(InFileBox->text());
+  const std::string outName = FileNameBytes(OutFileBox->text());
+  // age keys with the passphrase as typed, its UTF-8 text: no character set, and none of the
+  // container's limits on its length beyond what the box itself takes.
+  const SecretBytes passphrase = Utf8Bytes(PasswordBox->text());
+  age::AgeCommandOptions options;
+  options.baseFolder = FileNameBytes(fil->Folder());
+  RunNamedCommand(
+      [&](const ProgressCallback& progress) {
+        age::AgeCommandOptions withProgress = options;
+        withProgress.progress = progress;
+        return age::DecryptAgeFileCommand(inName, outName, passphrase.View(), withProgress);
+      },
+      tr("Decrypting the file..."));
+}
+
+void TMainFrm::RunNamedCommand(const CommandRunner::Command& command,
+                               const QString& progressLabel) {
   FileCommandOutcome outcome;
   try {
-    outcome = runner_.Run(
-        [&](const ProgressCallback& progress) {
-          FileCommandOptions withProgress = options;
-          withProgress.progress = progress;
-          return command(inName, outName, passphrase.View(), algorithms_, withProgress);
-        },
-        progressLabel);
+    outcome = runner_.Run(command, progressLabel);
   } catch (const OperationCancelled& cancelled) {
     presenter_.ShowInformation(TranslatedCommandText(QString::fromUtf8(cancelled.what())));
     return;
   }
 
-  presenter_.ShowInformation(TranslatedCommandText(QString::fromStdString(outcome.message)));
+  presenter_.ShowInformation(OutcomeText(outcome));
   if (outcome.focus == FocusTarget::InFileBox) InFileBox->setFocus();
   if (outcome.focus == FocusTarget::OutFileBox) OutFileBox->setFocus();
   if (outcome.selectOutText) OutFileBox->selectAll();
+}
+
+QString TMainFrm::OutcomeText(const FileCommandOutcome& outcome) const {
+  QString text = TranslatedCommandText(QString::fromStdString(outcome.message));
+  if (outcome.result == FileCommandResult::IncorrectPassphrase && outcome.cipher) {
+    text += QStringLiteral("\n\n") +
+            tr("The file was encrypted with %1: choose it in the Algorithm list.")
+                .arg(QString::fromStdString(algorithms_.Item(*outcome.cipher).text));
+  }
+  return text;
 }
 
 // A file dropped on the window: the file page shows its folder with the file selected, as

@@ -20,6 +20,7 @@
 #include "app/gui/command_texts.h"
 #include "app/gui/error_report.h"
 #include "app/gui/form1.h"
+#include "app/gui/generated_passphrase_dialog.h"
 #include "app/gui/main_frm.h"
 #include "app/gui/message_presenter.h"
 #include "app/gui/window_language.h"
@@ -104,6 +105,12 @@ bool Draw(const Sample& sample, const QString& home, const QString& out) {
   window.findChild<QWidget*>("abcShapeButton4")->setFocus(Qt::TabFocusReason);
   QTest::qWait(100);
   ok = Save(OnBlack(window), out, QStringLiteral("keyboard-focus%1.png").arg(sample.suffix)) && ok;
+
+  // The dialog of a generated passphrase, with a made-up one for the picture.
+  GeneratedPassphraseDialog generated(QStringLiteral("k7#Vq!2mZ@x9&Lp4*Rw8"), &window);
+  ok = Save(Shown(generated), out, QStringLiteral("passphrase-dialog%1.png").arg(sample.suffix)) &&
+       ok;
+  generated.hide();
 
   about.ShowAbout();
   ok = Save(Shown(about), out, QStringLiteral("about%1.png").arg(sample.suffix)) && ok;

@@ -1,8 +1,12 @@
 #include "app/gui/text_boxes.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QToolTip>
+#include <memory>
+#include <utility>
 
 #include "app/gui/focus_look.h"
 
@@ -54,6 +58,26 @@ void PassphraseBox::keyPressEvent(QKeyEvent* event) {
                        (!event->text().isEmpty() && event->text().front().isPrint());
   QLineEdit::keyPressEvent(event);
   if (inserts) TellLimitIfReached();
+}
+
+void PassphraseBox::OfferGenerator(std::function<void()> generate) {
+  generate_ = std::move(generate);
+}
+
+QString PassphraseBox::GenerateText() {
+  return QCoreApplication::translate("norvane::PassphraseBox", "Generate passphrase");
+}
+
+void PassphraseBox::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  menu->setObjectName(QStringLiteral("PassphraseMenu"));
+  if (generate_) {
+    menu->addSeparator();
+    QAction* generate = menu->addAction(GenerateText());
+    generate->setObjectName(QStringLiteral("GeneratePassphrase"));
+    connect(generate, &QAction::triggered, this, generate_);
+  }
+  menu->exec(event->globalPos());
 }
 
 void PassphraseBox::TellLimitIfReached() {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace norvane {
 
@@ -31,11 +32,18 @@ class PassphraseBox : public QLineEdit {
   PassphraseBox(int maxLength, QWidget* parent);
   static QString LimitText(int maxLength);
 
+  // Gives the box's context menu the entry "Generate passphrase", which runs generate.
+  void OfferGenerator(std::function<void()> generate);
+  static QString GenerateText();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void TellLimitIfReached();
+
+  std::function<void()> generate_;
 };
 
 }  // namespace norvane

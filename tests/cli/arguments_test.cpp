@@ -41,7 +41,7 @@ TEST(Arguments, WellFormedCommandLines) {
 
   r = Parse({"encrypt-text"});
   ASSERT_TRUE(r.Ok());
-  EXPECT_EQ(r.arguments.cipher, "Blowfish");
+  EXPECT_EQ(r.arguments.cipher, "Rijndael");
   EXPECT_EQ(r.arguments.passphraseSource, PassphraseSource::Terminal);
   EXPECT_TRUE(r.arguments.inputs.empty());
 
@@ -64,6 +64,40 @@ TEST(Arguments, WellFormedCommandLines) {
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(r.arguments.out, "-");
   EXPECT_EQ(r.arguments.inputs, std::vector<std::string>{"-"});
+
+  r = Parse({"estimate", "--format", "age", "--work-factor=10", "--passphrase-fd", "0"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.arguments.command, Command::Estimate);
+  EXPECT_EQ(r.arguments.format, FileFormat::Age);
+  EXPECT_EQ(r.arguments.workFactor, 10);
+  r = Parse({"estimate"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.arguments.format, FileFormat::Container);
+  EXPECT_EQ(r.arguments.workFactor, std::nullopt);
+  EXPECT_EQ(Parse({"generate-passphrase"}).arguments.length, 20u);
+  EXPECT_EQ(Parse({"generate-passphrase", "--length", "8"}).arguments.length, 8u);
+  EXPECT_EQ(Parse({"generate-passphrase", "--length=32"}).arguments.length, 32u);
+
+  // Commands that read containers find the cipher by themselves unless told; 'auto' in any
+  // letter case says so too.
+  for (const char* command : {"decrypt-file", "verify", "rekey"}) {
+    r = Parse({command, "a~nrv"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.arguments.cipher, "auto") << command;
+    EXPECT_EQ(Parse({command, "-c", "AuTo", "a~nrv"}).arguments.cipher, "auto") << command;
+    EXPECT_EQ(Parse({command, "-c", "idea", "a~nrv"}).arguments.cipher, "idea") << command;
+  }
+  r = Parse({"rekey", "--new-cipher", "gost", "--passphrase-fd", "0", "--new-passphrase-fd=0",
+             "a~nrv", "b~nrv"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.arguments.newCipher, "gost");
+  EXPECT_EQ(r.arguments.newPassphraseSource, PassphraseSource::Descriptor);
+  EXPECT_EQ(r.arguments.newPassphraseFd, 0);
+  EXPECT_EQ(r.arguments.passphraseFd, 0);
+  r = Parse({"rekey", "--new-passphrase-file", "new", "a~nrv"});
+  EXPECT_EQ(r.arguments.newPassphraseSource, PassphraseSource::File);
+  EXPECT_EQ(r.arguments.newPassphraseFile, "new");
+  EXPECT_EQ(r.arguments.newCipher, std::nullopt);
 
   r = Parse({"decrypt-file", "--help"});  // help needs no IN
   ASSERT_TRUE(r.Ok());
@@ -105,6 +139,25 @@ TEST(Arguments, MalformedCommandLinesAreRefused) {
       {{"decrypt-text", "-f"}, "option '--force' does not apply to 'decrypt-text'"},
       {{"ciphers", "-c", "Gost"}, "option '--cipher' does not apply to 'ciphers'"},
       {{"ciphers", "x"}, "unexpected argument 'x'"},
+      {{"estimate", "pw"}, "unexpected argument 'pw'"},
+      {{"generate-passphrase", "20"}, "unexpected argument '20'"},
+      {{"estimate", "--format", "AGE"}, "option '--format' needs 'container' or 'age', not 'AGE'"},
+      {{"estimate", "--work-factor", "10"}, "option '--work-factor' goes with '--format age'"},
+      {{"estimate", "--format=container", "--work-factor", "10"},
+       "option '--work-factor' goes with '--format age'"},
+      {{"estimate", "--format=age", "--work-factor", "0"},
+       "option '--work-factor' needs a number from 1 to 40, not '0'"},
+      {{"estimate", "--format=age", "--work-factor", "41"},
+       "option '--work-factor' needs a number from 1 to 40, not '41'"},
+      {{"generate-passphrase", "--length", "7"},
+       "option '--length' needs a number from 8 to 32, not '7'"},
+      {{"generate-passphrase", "--length", "33"},
+       "option '--length' needs a number from 8 to 32, not '33'"},
+      {{"generate-passphrase", "--length", "-20"},
+       "option '--length' needs a number from 8 to 32, not '-20'"},
+      {{"estimate", "--length", "20"}, "option '--length' does not apply to 'estimate'"},
+      {{"generate-passphrase", "--passphrase-fd", "0"},
+       "option '--passphrase-fd' does not apply to 'generate-passphrase'"},
       // A second value for a single-valued option; flags may repeat.
       {{"encrypt-file", "-o", "x", "-o", "y", "a"}, "option '--out' is given more than once"},
       {{"encrypt-file", "-cGost", "--cipher=IDEA", "a"},
@@ -115,6 +168,24 @@ TEST(Arguments, MalformedCommandLinesAreRefused) {
       // Standard input is one stream: never one of several INs, never a folder.
       {{"encrypt-file", "a", "-"}, "'-' (standard input) must be the only IN"},
       {{"encrypt-file", "-r", "-"}, "'-' (standard input) is not a folder"},
+      // Only where a container is read may the cipher be found; rekey writes a named one.
+      {{"encrypt-file", "-c", "auto", "a"},
+       "'-c auto' is for commands that read a container; name the cipher"},
+      {{"encrypt-text", "-cAUTO"},
+       "'-c auto' is for commands that read a container; name the cipher"},
+      {{"rekey", "--new-cipher", "auto", "a"}, "'--new-cipher' needs a cipher's name"},
+      {{"rekey", "-"}, "'-' (standard input) cannot be rekeyed in place"},
+      {{"rekey", "--new-passphrase", "--new-passphrase-fd", "3", "a"},
+       "give the new passphrase option only once"},
+      {{"rekey", "--new-passphrase-fd", "x", "a"},
+       "option '--new-passphrase-fd' needs a descriptor number, not 'x'"},
+      {{"rekey", "--new-passphrase-file=", "a"},
+       "option '--new-passphrase-file' needs a file name"},
+      {{"rekey", "-o", "x", "a"}, "option '--out' does not apply to 'rekey'"},
+      {{"verify", "--new-cipher", "gost", "a"}, "option '--new-cipher' does not apply to 'verify'"},
+      {{"decrypt-file", "--new-passphrase", "a~nrv"},
+       "option '--new-passphrase' does not apply to 'decrypt-file'"},
+      {{"verify"}, "missing IN file"},
       {{"encrypt-file", "-r", "-o", "x", "dir"},
        "option '--out' does not go with '--recursive'; each file goes to its default OUT"},
   };

@@ -1,6 +1,8 @@
 #include "tests/cli/cli_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -24,17 +26,72 @@ std::map<pid_t, int>& TerminalMasters() {
   return masters;
 }
 
-// A pseudo-terminal's two ends, or -1 for both.
-std::pair<int, int> OpenTerminal() {
+// The controlling terminals' ends and the lines still to type at them, by child.
+struct Prompted {
+  int master;
+  int slave;  // kept open here to read the tool's terminal settings: the master has its own
+  std::vector<std::string> lines;
+};
+std::map<pid_t, Prompted>& PromptedTerminals() {
+  static std::map<pid_t, Prompted> terminals;
+  return terminals;
+}
+
+// A pseudo-terminal's two ends, or -1 for both. A raw one passes bytes as written, no LF to
+// CR LF; the other is a terminal as a user has it, echo on.
+std::pair<int, int> OpenTerminal(bool raw) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return {-1, -1};
   const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-  termios raw{};
-  if (slave >= 0 && ::tcgetattr(slave, &raw) == 0) {
-    ::cfmakeraw(&raw);  // bytes as written, no LF to CR LF
-    ::tcsetattr(slave, TCSANOW, &raw);
+  termios settings{};
+  if (raw && slave >= 0 && ::tcgetattr(slave, &settings) == 0) {
+    ::cfmakeraw(&settings);
+    ::tcsetattr(slave, TCSANOW, &settings);
   }
   return {master, slave};
+}
+
+// Appends what the terminal has written to text, waiting up to timeoutMs for the first of it.
+void ReadTerminal(int master, std::string& text, int timeoutMs) {
+  pollfd ready{master, POLLIN, 0};
+  char buffer[4096];
+  for (ssize_t got = 1; got > 0 && ::poll(&ready, 1, timeoutMs) > 0; timeoutMs = 0) {
+    got = ::read(master, buffer, sizeof buffer);
+    if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+bool HasEnded(pid_t child) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+         info.si_pid != 0;
+}
+
+std::size_t CountPrompts(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("assphrase: "); at != std::string::npos;
+       at = text.find("assphrase: ", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Types each line at its prompt: after the prompt has appeared and echo is off, since the
+// prompt flushes what was typed before it. Gives up when the tool ends or a minute passes.
+void TypeAtPrompts(pid_t child, Prompted& terminal, std::string& shown) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (std::size_t typed = 0; typed < terminal.lines.size();) {
+    if (std::chrono::steady_clock::now() > end || HasEnded(child)) return;
+    ReadTerminal(terminal.master, shown, 10);
+    termios settings{};
+    if (CountPrompts(shown) <= typed || ::tcgetattr(terminal.slave, &settings) != 0 ||
+        (settings.c_lflag & ECHO) != 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      continue;
+    }
+    const std::string line = terminal.lines[typed++] + "\n";
+    if (::write(terminal.master, line.data(), line.size()) < 0) return;
+  }
 }
 
 void RedirectFromFile(const std::string& path, int target, int flags) {
@@ -55,20 +112,26 @@ pid_t StartCli(const CliRun& run, const std::string& prefix) {
   WriteFile(prefix + ".out", "");
   WriteFile(prefix + ".err", "");
   if (run.fd3Text) WriteFile(prefix + ".fd3", *run.fd3Text);
-  const auto [master, slave] = run.stdoutTerminal ? OpenTerminal() : std::pair{-1, -1};
+  const bool prompted = !run.typedAtPrompts.empty();
+  const auto [master, slave] =
+      run.stdoutTerminal || prompted ? OpenTerminal(!prompted) : std::pair{-1, -1};
   const pid_t child = ::fork();
   if (child != 0) {
-    if (slave >= 0) ::close(slave);
-    if (master >= 0) TerminalMasters()[child] = master;
+    if (slave >= 0 && !prompted) ::close(slave);
+    if (master >= 0 && prompted) PromptedTerminals()[child] = {master, slave, run.typedAtPrompts};
+    if (master >= 0 && !prompted) TerminalMasters()[child] = master;
     return child;
   }
-  ::setsid();  // no controlling terminal: the tool must never wait for a prompt here
+  // No controlling terminal unless the test types at one: otherwise the tool must never wait
+  // for a prompt here.
+  ::setsid();
+  if (prompted && (slave < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0)) ::_exit(125);
   if (!run.folder.empty() && ::chdir(run.folder.c_str()) != 0) ::_exit(121);
   RedirectFromFile(prefix + ".in", 0, O_RDONLY);
   RedirectFromFile(prefix + ".out", 1, O_WRONLY | O_CREAT | O_TRUNC);
   RedirectFromFile(prefix + ".err", 2, O_WRONLY | O_CREAT | O_TRUNC);
   if (run.fd3Text) RedirectFromFile(prefix + ".fd3", 3, O_RDONLY);
-  if (run.stdoutTerminal && (slave < 0 || ::dup2(slave, 1) != 1)) ::_exit(124);
+  if (run.stdoutTerminal && !prompted && (slave < 0 || ::dup2(slave, 1) != 1)) ::_exit(124);
   // Nothing the test runner left open reaches the tool: a descriptor limit counts from here.
   ::close_range(run.fd3Text ? 4 : 3, ~0U, 0);
   if (run.openFiles > 0) {
@@ -87,6 +150,9 @@ pid_t StartCli(const CliRun& run, const std::string& prefix) {
 
 CliResult FinishCli(pid_t child, const std::string& prefix,
                     std::optional<std::chrono::milliseconds> deadline) {
+  std::string shown;
+  const auto prompted = PromptedTerminals().find(child);
+  if (prompted != PromptedTerminals().end()) TypeAtPrompts(child, prompted->second, shown);
   int status = 0;
   if (deadline) {
     const auto end = std::chrono::steady_clock::now() + *deadline;
@@ -113,6 +179,13 @@ CliResult FinishCli(pid_t child, const std::string& prefix,
     }
     ::close(master->second);
     TerminalMasters().erase(master);
+  }
+  if (prompted != PromptedTerminals().end()) {
+    ReadTerminal(prompted->second.master, shown, 0);
+    result.terminal = shown;
+    ::close(prompted->second.master);
+    ::close(prompted->second.slave);
+    PromptedTerminals().erase(prompted);
   }
   result.err = ReadFile(prefix + ".err");
   for (const char* ending : {".in", ".out", ".err", ".fd3"}) ::unlink((prefix + ending).c_str());

@@ -13,6 +13,7 @@ struct CliResult {
   int status = -1;  // exit status, or 128 + signal
   std::string out;
   std::string err;
+  std::string terminal;  // what the tool wrote to its controlling terminal, if it had one
 };
 
 struct CliRun {
@@ -22,9 +23,13 @@ struct CliRun {
   std::optional<std::string> fd3Text;  // if set, descriptor 3 reads this
   int openFiles = 0;                   // if set, the limit on the tool's open descriptors
   bool stdoutTerminal = false;         // standard output a pseudo-terminal; out reads it back
+  // If set, the tool gets a controlling terminal, and each line is typed at one of its
+  // passphrase prompts in turn, once the prompt has turned echo off.
+  std::vector<std::string> typedAtPrompts = {};
 };
 
-// Runs the built norvane-cli without a controlling terminal and waits for it.
+// Runs the built norvane-cli and waits for it; without typedAtPrompts it has no controlling
+// terminal.
 CliResult RunCli(const CliRun& run);
 
 // Starts it and returns at once; FinishCli waits and collects. With a deadline, a tool still

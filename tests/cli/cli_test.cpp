@@ -117,7 +117,7 @@ TEST_P(CliTool, ExitStatusAndMessages) {
        "norvane-cli: 'data~nrv' exists; use --force to replace it\n"},
       {{"decrypt-file", c, pw, "data"},
        2,
-       "norvane-cli: IN does not end in ~nrv, so there is no default OUT; give -o OUT\n"},
+       "norvane-cli: IN does not end in ~nrv or .age, so there is no default OUT; give -o OUT\n"},
       {{"encrypt-file", "-c", "Twofish", pw, "data"},
        2,
        "norvane-cli: unknown cipher 'Twofish'; 'norvane-cli ciphers' lists them\n"},
@@ -205,7 +205,7 @@ TEST_P(CliTool, SeveralFilesGoEachToItsDefaultOut) {
   // Refused before anything is read or written.
   const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
       {{"decrypt-file", c, pw, "-f", "data~nrv", "data.orig"},
-       "norvane-cli: 'data.orig' does not end in ~nrv, so there is no default OUT\n"},
+       "norvane-cli: 'data.orig' does not end in ~nrv or .age, so there is no default OUT\n"},
       {{"decrypt-file", c, pw, "other~nrv", "data~nrv"},
        "norvane-cli: 'data' exists; use --force to replace it\n"},
       {{"encrypt-file", c, pw, "-f", "data", "data"}, "norvane-cli: 'data' is given twice\n"},

@@ -13,6 +13,21 @@
 namespace norvane::cli {
 namespace {
 
+// A value each option takes, so that only whether it applies is in question.
+std::string ValidValue(Option option) {
+  switch (option) {
+    case Option::Cipher:
+    case Option::NewCipher:
+      return "Gost";
+    case Option::Format:
+      return "age";
+    case Option::Length:
+      return "20";
+    default:
+      return "3";
+  }
+}
+
 bool Mentions(const std::string& text, const OptionRow& option) {
   return text.find(std::string("--") + option.longName + " ") != std::string::npos ||
          text.find(std::string("--") + option.longName + "\n") != std::string::npos;
@@ -28,21 +43,29 @@ TEST(Help, EachCommandShowsTheOptionsItAcceptsAndNoOther) {
           << option.longName;
       // What help shows, the parser takes, and the other way round.
       std::vector<std::string> args = {command.name, std::string("--") + option.longName};
-      if (option.valueName != nullptr)
-        args.push_back(option.option == Option::Cipher ? "Gost" : "3");
-      if (command.command == Command::EncryptFile || command.command == Command::DecryptFile) {
+      if (option.valueName != nullptr) args.push_back(ValidValue(option.option));
+      if (command.operandCompletion == Completion::File && *command.operands != '[') {
         args.push_back("in");
       }
       const std::string error = ParseArguments(args).error;
       EXPECT_EQ(error.find("does not apply") == std::string::npos, accepted) << error;
     }
-    const bool givesIncorrectPassphrase =
-        help.find("\n  3    incorrect passphrase") != std::string::npos;
-    EXPECT_EQ(givesIncorrectPassphrase,
-              command.command == Command::EncryptFile || command.command == Command::DecryptFile);
+    EXPECT_EQ(help.find("\n  3    ") != std::string::npos,
+              command.command == Command::EncryptFile || ReadsContainers(command.command));
     EXPECT_NE(help.find("\n  0    success\n"), std::string::npos);
-    EXPECT_EQ(help.find("\n  130  interrupted") != std::string::npos,
-              command.command != Command::Ciphers);
+    EXPECT_EQ(
+        help.find("\n  130  interrupted") != std::string::npos,
+        command.command != Command::Ciphers && command.command != Command::GeneratePassphrase);
+  }
+}
+
+TEST(Help, ListsEveryCommandWholeBesideItsSummary) {
+  const std::string help = HelpText(Command::None);
+  for (const CommandRow& command : Commands()) {
+    const std::size_t at = help.find(std::string("\n  ") + command.name + " ");
+    ASSERT_NE(at, std::string::npos) << command.name;
+    const std::size_t end = help.find('\n', at + 1);
+    EXPECT_TRUE(help.substr(at, end - at).ends_with(command.summary)) << command.name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/posix_file.h"
+#include "crypto/exception.h"
 #include "tests/app/commands/temp_folder.h"
 #include "tests/cli/cli_runner.h"
 
@@ -78,6 +79,29 @@ TEST(PassphraseLine, WhatFollowsStaysUnreadInAPipeAndInAFile) {
   }
 }
 
+TEST(PassphraseLine, TheLongestLineReadsTheSameWhateverItsBreak) {
+  // 192 bytes is the most a line may hold; CR, LF and CR LF must all end it alike.
+  const std::string longest(192, 'x');
+  for (const char* lineBreak : {"\n", "\r", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(lineBreak)));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string input = longest + lineBreak + "rest";
+    ASSERT_EQ(::write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(ends[1]);
+    EXPECT_EQ(ReadFirstLine(ends[0]).View(), longest);
+    EXPECT_EQ(Rest(ends[0]), "rest");
+    ::close(ends[0]);
+  }
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string tooLong = longest + "y\n";
+  ASSERT_EQ(::write(ends[1], tooLong.data(), tooLong.size()), static_cast<ssize_t>(tooLong.size()));
+  ::close(ends[1]);
+  EXPECT_THROW(ReadFirstLine(ends[0]), norvane::Exception);
+  ::close(ends[0]);
+}
+
 TEST(PassphraseLine, TextAfterACrOnlyPassphraseLineIsEncrypted) {
   TempFolder folder;
   const auto encrypt = [&](const std::string& input) {
@@ -89,6 +113,24 @@ TEST(PassphraseLine, TextAfterACrOnlyPassphraseLineIsEncrypted) {
   EXPECT_EQ(crOnly.status, 0) << crOnly.err;
   EXPECT_EQ(std::count(crOnly.out.begin(), crOnly.out.end(), '\n'), 2);
   EXPECT_EQ(crOnly.out, lfOnly.out);
+}
+
+// A terminal delivers the line as it is typed; the passphrase is all of it, up to the break.
+TEST(PassphraseLine, APassphraseTypedAtTheTerminalIsReadWhole) {
+  TempFolder folder;
+  const std::string passphrase = "p\xC3\xA4ss \xE2\x82\xAC";  // "päss €"
+  test::WriteFile(folder / "pw", passphrase + "\n");
+  test::WriteFile(folder / "lines", "hello\n");
+  test::CliRun typed{{"encrypt-text", "lines"}, folder.Path(), "", std::nullopt};
+  typed.typedAtPrompts = {passphrase, passphrase};
+  const test::CliResult atTerminal = test::RunCli(typed);
+  const test::CliResult fromFile = test::RunCli(
+      {{"encrypt-text", "--passphrase-file", "pw", "lines"}, folder.Path(), "", std::nullopt});
+  EXPECT_EQ(atTerminal.status, 0) << atTerminal.err;
+  EXPECT_NE(atTerminal.terminal.find("Repeat passphrase: "), std::string::npos)
+      << atTerminal.terminal;
+  EXPECT_EQ(atTerminal.out, fromFile.out);
+  EXPECT_FALSE(fromFile.out.empty());
 }
 
 }  // namespace

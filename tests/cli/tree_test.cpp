@@ -31,7 +31,8 @@ TEST(TreeNames, PathsEntriesAndWhatEachCommandTakes) {
   } cases[] = {
       {"a.txt", true, false},     {"a.txt~nrv", false, true}, {".hidden~nrv", false, true},
       {"~nrv", false, false},     {"a~NRV", true, false},     {"a~nrv~nrv", false, true},
-      {"a~nrv.bak", true, false},
+      {"a~nrv.bak", true, false}, {".~nrv", false, false},    {"..~nrv", false, false},
+      {"...~nrv", false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TakenByCommand(Command::EncryptFile, c.name), c.encrypted) << c.name;

@@ -25,12 +25,12 @@ TEST(ConcurrentWriter, ContainerHoldsAPrefixOfTheGrowingInput) {
   const std::string more = RandomBytes(kAppends * kAppendBytes, 2);
 
   const std::string prefix = folder.Path() + ".run";
-  const pid_t tool =
-      StartCli({{"encrypt-file", "-q", "--passphrase-file", "pw", "-o", "sealed", "grows"},
-                folder.Path(),
-                "",
-                std::nullopt},
-               prefix);
+  const pid_t tool = StartCli(
+      {{"encrypt-file", "-q", "-c", "blowfish", "--passphrase-file", "pw", "-o", "sealed", "grows"},
+       folder.Path(),
+       "",
+       std::nullopt},
+      prefix);
   const pid_t writer = ::fork();
   if (writer == 0) {
     const int fd = ::open((folder / "grows").c_str(), O_WRONLY | O_APPEND);

@@ -1,12 +1,13 @@
-// norvane-cli killed outright (SIGKILL, nothing to catch) at random moments of an encryption:
-// the out name holds either its old content or the complete new container, never a part,
-// and nothing else is left in the folder.
+// norvane-cli killed outright (SIGKILL, nothing to catch) at random moments of an encryption
+// or a rekey: the out name holds either its old content or the complete new container, never
+// a part, and nothing else is left in the folder.
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -45,6 +46,46 @@ class TemporaryFilesIn {
   std::string previous_;
 };
 
+// Runs the tool once whole, to learn its duration and result, then kKills times more with a
+// signal (signalOf(round)) sent at a random moment of that duration. Before each run the file
+// at path holds old again; check sees each run's status, signal and what path then holds.
+// Nothing but path may change in the folder.
+void SignalAtRandomMoments(const TempFolder& folder, const CliRun& run, const std::string& path,
+                           const std::string& old, const std::function<int(int)>& signalOf,
+                           const std::function<void(const std::string& complete)>& checkWhole,
+                           const std::function<void(int status, int signal, const std::string& now,
+                                                    const std::string& complete)>& check) {
+  const auto start = std::chrono::steady_clock::now();
+  const CliResult whole = RunCli(run);
+  const auto duration = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string complete = ReadFile(path);
+  checkWhole(complete);
+  WriteFile(path, old);
+  const auto entries = folder.Entries();
+
+  std::mt19937 random(std::random_device{}());
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+  std::uniform_int_distribution<long long> moment(0, span + span / 10);
+  int interrupted = 0;
+  for (int round = 0; round < kKills; ++round) {
+    const int signal = signalOf(round);
+    const std::string prefix = folder.Path() + ".run";
+    const pid_t child = StartCli(run, prefix);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    ::kill(child, signal);
+    const CliResult result = FinishCli(child, prefix);
+    interrupted += result.status != 0;
+    SCOPED_TRACE("round " + std::to_string(round) + ", signal " + std::to_string(signal) +
+                 ", status " + std::to_string(result.status) + " " + result.err);
+    check(result.status, signal, ReadFile(path), complete);
+    EXPECT_EQ(folder.Entries(), entries);
+    // Start the next round from the old content, so each kill can show the difference.
+    WriteFile(path, old);
+  }
+  std::cout << "[ killed ] " << interrupted << " of " << kKills << " runs before they ended\n";
+}
+
 TEST(KilledTool, OutNameHoldsTheOldOrTheWholeNewFile) {
   const TemporaryFilesIn inMemory("/dev/shm");
   TempFolder folder;
@@ -54,38 +95,52 @@ TEST(KilledTool, OutNameHoldsTheOldOrTheWholeNewFile) {
                        folder.Path(),
                        "",
                        std::nullopt};
-
-  // The complete result, and how long a whole run takes, to spread the kills over it.
-  const auto start = std::chrono::steady_clock::now();
-  const CliResult whole = RunCli(encrypt);
-  const auto duration = std::chrono::steady_clock::now() - start;
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  const std::string complete = ReadFile(folder / "big~nrv");
-  ASSERT_EQ(complete.size(), kFileBytes + 32);
   const std::string old = "old content";
-  WriteFile(folder / "big~nrv", old);
-  const auto entries = folder.Entries();
+  SignalAtRandomMoments(
+      folder, encrypt, folder / "big~nrv", old, [](int) { return SIGKILL; },
+      [](const std::string& complete) { ASSERT_EQ(complete.size(), kFileBytes + 32); },
+      [&](int, int, const std::string& now, const std::string& complete) {
+        EXPECT_TRUE(now == old || now == complete) << "out name holds " << now.size() << " bytes";
+      });
+}
 
-  std::mt19937 random(std::random_device{}());
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
-  std::uniform_int_distribution<long long> moment(0, span + span / 10);
-  int interrupted = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    const std::string prefix = folder.Path() + ".run";
-    const pid_t child = StartCli(encrypt, prefix);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    ::kill(child, SIGKILL);
-    const CliResult result = FinishCli(child, prefix);
-    interrupted += result.status == 128 + SIGKILL;
-
-    const std::string now = ReadFile(folder / "big~nrv");
-    SCOPED_TRACE("kill " + std::to_string(kill) + ", status " + std::to_string(result.status));
-    EXPECT_TRUE(now == old || now == complete) << "out name holds " << now.size() << " bytes";
-    EXPECT_EQ(folder.Entries(), entries);
-    // Start the next round from the old content, so each kill can show the difference.
-    WriteFile(folder / "big~nrv", old);
-  }
-  std::cout << "[ killed ] " << interrupted << " of " << kKills << " runs before they ended\n";
+// A container rekeyed in place, killed or interrupted at random moments: the file is the old
+// container or the whole new one, and an interrupted run (Ctrl-C) always leaves the old one.
+TEST(KilledTool, RekeyLeavesTheOldOrTheWholeNewContainer) {
+  const TemporaryFilesIn inMemory("/dev/shm");
+  TempFolder folder;
+  WriteFile(folder / "pw", "pass\n");
+  WriteFile(folder / "new-pw", "new pass\n");
+  WriteFile(folder / "big", RandomBytes(kFileBytes, 9));
+  ASSERT_EQ(RunCli({{"encrypt-file", "-q", "-c", "blowfish", "--passphrase-file", "pw", "big"},
+                    folder.Path(),
+                    "",
+                    std::nullopt})
+                .status,
+            0);
+  ::unlink((folder / "big").c_str());
+  const std::string old = ReadFile(folder / "big~nrv");
+  const CliRun rekey{{"rekey", "-q", "--passphrase-file", "pw", "--new-passphrase-file", "new-pw",
+                      "--new-cipher", "rijndael", "big~nrv"},
+                     folder.Path(),
+                     "",
+                     std::nullopt};
+  SignalAtRandomMoments(
+      folder, rekey, folder / "big~nrv", old,
+      [](int round) { return round % 2 == 0 ? SIGKILL : SIGINT; },
+      [&](const std::string& complete) {
+        ASSERT_EQ(complete.size(), old.size());
+        ASSERT_FALSE(complete == old);
+      },
+      [&](int status, int signal, const std::string& now, const std::string& complete) {
+        if (status == 0) {
+          EXPECT_TRUE(now == complete) << "holds " << now.size() << " bytes";
+        } else {
+          EXPECT_EQ(status, 128 + signal);
+          EXPECT_TRUE(now == old || (signal == SIGKILL && now == complete))
+              << "holds " << now.size() << " bytes";
+        }
+      });
 }
 
 }  // namespace

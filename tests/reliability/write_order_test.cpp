@@ -52,6 +52,33 @@ TEST_P(WriteOrder, FileFlushedBeforeItIsNamedFolderAfter) {
   EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"new1", "new2", "old", "plain"}));
 }
 
+TEST_P(WriteOrder, RunOfManyFilesFlushesEachFolderOnceAfterEveryName) {
+  ::mkdir((folder_ / "other").c_str(), 0755);
+  for (const char* name : {"a", "b", "c"}) WriteFile(folder_ / name, RandomBytes(100, 1));
+  FileCommandOptions options;
+  options.baseFolder = folder_.Path();
+  FolderSyncs syncs;
+  options.folderSyncs = &syncs;
+  const mode_t previous = ::umask(022);
+  SystemCallRecorder::Start(false);
+  for (const auto& [in, out] : {std::pair{"a", "a~nrv"}, {"b", "b~nrv"}, {"c", "other/c~nrv"}}) {
+    ASSERT_EQ(EncryptFileCommand(in, out, "pass", algorithms_, options).result,
+              FileCommandResult::Encrypted);
+  }
+  const Calls beforeSync = SystemCallRecorder::Stop();
+  ::umask(previous);
+  const Calls oneFile = {"create 0600", "fchmod 0644", "fsync file", "link", "rename"};
+  Calls expected;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), oneFile.begin(), oneFile.end());
+  EXPECT_EQ(beforeSync, expected) << "a folder was flushed before the run was done";
+  SystemCallRecorder::Start(false);
+  syncs.Sync();
+  EXPECT_EQ(SystemCallRecorder::Stop(), (Calls{"fsync folder", "fsync folder"}));
+  SystemCallRecorder::Start(false);
+  syncs.Sync();
+  EXPECT_EQ(SystemCallRecorder::Stop(), Calls{}) << "flushed folders are not flushed again";
+}
+
 // The order is the writer's, whatever the cipher.
 INSTANTIATE_TEST_SUITE_P(OneCipher, WriteOrder, ::testing::Values(std::size_t{0}), CipherName);
 

@@ -50,7 +50,7 @@ TEST(AgeCommands, EncryptedFileDecryptsWithTheSameDigestBothWays) {
   const std::string plaintext = RandomBytes((5 << 19) + 5, 3);
   WriteFile(folder / "in", plaintext);
   for (const bool armor : {false, true}) {
-    Digest written{}, read{}, verified{};
+    PlaintextDigest written{}, read{}, verified{};
     AgeCommandOptions options = Fast();
     options.armor = armor;
     options.plaintextDigest = &written;
@@ -67,7 +67,7 @@ TEST(AgeCommands, EncryptedFileDecryptsWithTheSameDigestBothWays) {
     options.plaintextDigest = &verified;
     EXPECT_EQ(VerifyAgeFileCommand("in.age", kPassphrase, options).result,
               FileCommandResult::Decrypted);
-    const auto expected = test::Sha256Of(plaintext);
+    const auto expected = test::DigestByTool("sha1sum", plaintext);
     EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
     EXPECT_EQ(read, written);
     EXPECT_EQ(verified, written);

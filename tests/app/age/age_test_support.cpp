@@ -1,12 +1,16 @@
 #include "tests/app/age/age_test_support.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "app/age/primitives.h"
 #include "crypto/exception.h"
 #include "tests/support/vectors.h"
 
@@ -80,11 +84,23 @@ KitVector ReadKitVector(const std::string& name) {
   return vector;
 }
 
-std::vector<std::uint8_t> Sha256Of(const std::string& bytes) {
-  Sha256 hash;
-  hash.Update(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  const Digest digest = hash.Final();
-  return {digest.begin(), digest.end()};
+std::vector<std::uint8_t> DigestByTool(const std::string& tool, const std::string& bytes) {
+  char path[] = "/tmp/norvane-digest.XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) throw std::runtime_error("no temporary file for " + tool);
+  const bool written =
+      ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  std::string hex;
+  if (written) {
+    if (FILE* pipe = ::popen((tool + " < " + path).c_str(), "r")) {
+      for (int c; (c = std::fgetc(pipe)) != EOF && std::isxdigit(c);) hex += static_cast<char>(c);
+      ::pclose(pipe);
+    }
+  }
+  ::unlink(path);
+  if (hex.empty()) throw std::runtime_error(tool + " gave no digest");
+  return norvane::test::Hex(hex);
 }
 
 }  // namespace norvane::age::test

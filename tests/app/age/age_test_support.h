@@ -57,6 +57,11 @@ struct KitVector {
 };
 KitVector ReadKitVector(const std::string& name);
 
-std::vector<std::uint8_t> Sha256Of(const std::string& bytes);
+// The digest that a coreutils tool ("sha256sum", "sha1sum") gives of bytes: a reference
+// of its own, beside the code under test.
+std::vector<std::uint8_t> DigestByTool(const std::string& tool, const std::string& bytes);
+inline std::vector<std::uint8_t> Sha256Of(const std::string& bytes) {
+  return DigestByTool("sha256sum", bytes);
+}
 
 }  // namespace norvane::age::test

@@ -38,16 +38,6 @@ TEST(AgePrimitives, ScryptMatchesRfc7914) {
             Hex("7023bdcb3afd7348461c06cd81fd38ebfda8fbba904f8e3ea9b543f6545da1f2"));
 }
 
-// FIPS 180-2, appendix B.1, fed in two pieces.
-TEST(AgePrimitives, Sha256MatchesFips180) {
-  Sha256 hash;
-  hash.Update(reinterpret_cast<const std::uint8_t*>("a"), 1);
-  hash.Update(reinterpret_cast<const std::uint8_t*>("bc"), 2);
-  const Digest digest = hash.Final();
-  EXPECT_EQ(Bytes(digest.begin(), digest.end()),
-            Hex("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-}
-
 // The AEAD itself is checked against published data through the test-kit files; here, that a
 // changed tag is refused.
 TEST(AgePrimitives, ChaCha20Poly1305SealsAndRefusesAChangedTag) {

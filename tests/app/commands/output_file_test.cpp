@@ -38,6 +38,25 @@ TEST_P(OutputFileKinds, NothingUnderTheNameUntilCommit) {
   EXPECT_EQ(folder_.Entries(), before);
 }
 
+TEST_P(OutputFileKinds, ReadBackSeesTheWholeResultBeforeItHasAName) {
+  OutputFile file(GetParam());
+  ASSERT_TRUE(file.Open(folder_ / "out"));
+  file.Write("first ", 6);
+  file.Write("second", 6);
+  const FileDescriptor back = file.ReadBack();
+  ASSERT_TRUE(back.IsOpen());
+  char bytes[32] = {};
+  EXPECT_EQ(ReadFully(back.Get(), bytes, sizeof bytes), 12u);
+  EXPECT_EQ(std::string(bytes), "first second");
+  EXPECT_FALSE(FileExists(folder_ / "out"));
+  file.Commit();
+  EXPECT_EQ(ReadFile(folder_ / "out"), "first second");
+  // A device is written in place: there is nothing of its own to read back.
+  OutputFile device(GetParam());
+  ASSERT_TRUE(device.Open("/dev/null"));
+  EXPECT_FALSE(device.ReadBack().IsOpen());
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;

@@ -109,28 +109,36 @@ TEST(PassphraseStrength, ThresholdsSplitTheClasses) {
   }
 }
 
-TEST(PassphraseStrength, DurationInWords) {
+TEST(PassphraseStrength, DurationInWordsAndInParts) {
+  using enum DurationUnit;
   struct Row {
     double seconds;
     const char* words;
+    const char* amount;
+    DurationUnit unit;
   };
   const double year = kSecondsPerYear;
   const Row rows[] = {
-      {0, "less than a second"},
-      {0.9, "less than a second"},
-      {1, "1 second"},
-      {42, "42 seconds"},
-      {90, "1.5 minutes"},
-      {3 * 3600, "3 hours"},
-      {12 * kSecondsPerDay, "12 days"},
-      {year, "1 year"},
-      {340 * year, "340 years"},
-      {4.5e3 * year, "4.5 thousand years"},
-      {2.1e7 * year, "21 million years"},
-      {3e9 * year, "3 billion years"},
-      {2.1e15 * year, "2.1e+15 years"},
+      {0, "less than a second", "", LessThanASecond},
+      {0.9, "less than a second", "", LessThanASecond},
+      {1, "1 second", "1", Seconds},
+      {42, "42 seconds", "42", Seconds},
+      {90, "1.5 minutes", "1.5", Minutes},
+      {3 * 3600, "3 hours", "3", Hours},
+      {12 * kSecondsPerDay, "12 days", "12", Days},
+      {year, "1 year", "1", Years},
+      {340 * year, "340 years", "340", Years},
+      {4.5e3 * year, "4.5 thousand years", "4.5", ThousandYears},
+      {2.1e7 * year, "21 million years", "21", MillionYears},
+      {3e9 * year, "3 billion years", "3", BillionYears},
+      {2.1e15 * year, "2.1e+15 years", "2.1e+15", PowerOfTenYears},
   };
-  for (const Row& row : rows) EXPECT_EQ(DescribeDuration(row.seconds), row.words) << row.seconds;
+  for (const Row& row : rows) {
+    EXPECT_EQ(DescribeDuration(row.seconds), row.words) << row.seconds;
+    const DurationParts parts = DescribeDurationParts(row.seconds);
+    EXPECT_EQ(parts.amount, row.amount) << row.seconds;
+    EXPECT_EQ(parts.unit, row.unit) << row.seconds;
+  }
 }
 
 TEST(PassphraseStrength, ClassNames) {

@@ -1,6 +1,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -10,6 +12,7 @@
 
 #include <QScrollBar>
 
+#include "app/age/age_commands.h"
 #include "app/gui/application_setup.h"
 #include "app/gui/file_list.h"
 #include "app/gui/folder_tree.h"
@@ -129,6 +132,79 @@ TEST_F(FilePageTest, AWrongPassphraseIsRefused) {
   Click("DecryptBtn");
   EXPECT_EQ(presenter_.information.back(), "Incorrect passphrase");
   EXPECT_FALSE(QFileInfo::exists(folder_.File("b.out")));
+}
+
+// With the right passphrase but another cipher selected, the box names the one that encrypted;
+// the selection stays the user's.
+TEST_F(FilePageTest, AWrongCipherIsRefusedAndTheRightOneNamed) {
+  auto* algorithms = Find<QComboBox>("AlgorithmBox");
+  SetText("PasswordBox", "right");
+  SetNames(folder_.File("b.txt"), folder_.File("b.enc"));
+  algorithms->setCurrentIndex(algorithms->findText("Rijndael"));
+  Click("EncryptBtn");
+  algorithms->setCurrentIndex(algorithms->findText("Gost"));
+  SetNames(folder_.File("b.enc"), folder_.File("b.out"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.information.back(),
+            "Incorrect passphrase\n\nThe file was encrypted with Rijndael: choose it in the "
+            "Algorithm list.");
+  EXPECT_EQ(algorithms->currentText(), "Gost");
+  EXPECT_FALSE(QFileInfo::exists(folder_.File("b.out")));
+
+  // A wrong passphrase matches no cipher: nothing more to say.
+  SetText("PasswordBox", "wrong");
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.information.back(), "Incorrect passphrase");
+
+  SetText("PasswordBox", "right");
+  algorithms->setCurrentIndex(algorithms->findText("Rijndael"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.information.back(), "File decrypted");
+  EXPECT_EQ(folder_.Read("b.out"), "bee");
+}
+
+TEST_F(FilePageTest, DecryptOpensAgeFilesWithThePassphraseAsTyped) {
+  // A character outside Windows-1252, which no container passphrase may hold; the box's own
+  // limit of 32 characters stays.
+  const QString passphrase = QStringLiteral("Grüße aus Köln ✓ age");
+  const QByteArray utf8 = passphrase.toUtf8();
+  const std::string plain = "age from the window\n";
+  folder_.Write("plain.txt", QByteArray::fromStdString(plain));
+  age::AgeCommandOptions options;
+  options.baseFolder = folder_.Path().toStdString();
+  options.workFactor = 2;
+  for (const bool armor : {false, true}) {
+    SCOPED_TRACE(armor ? "armored" : "binary");
+    options.armor = armor;
+    ASSERT_EQ(age::EncryptAgeFileCommand("plain.txt", "doc.age",
+                                         {utf8.data(), std::size_t(utf8.size())}, options)
+                  .result,
+              FileCommandResult::Encrypted);
+    OpenScratchFolder();
+    SetText("PasswordBox", passphrase);
+    SetNames("doc.age", "doc.txt");
+    Click("DecryptBtn");
+    ASSERT_TRUE(presenter_.errors.empty()) << presenter_.errors.back().toStdString();
+    ASSERT_FALSE(presenter_.information.empty());
+    EXPECT_EQ(presenter_.information.back(), "File decrypted");
+    EXPECT_EQ(folder_.Read("doc.txt").toStdString(), plain);
+    QFile::remove(folder_.File("doc.txt"));
+
+    SetText("PasswordBox", "frozen fixture");
+    Click("DecryptBtn");
+    EXPECT_EQ(presenter_.information.back(), "Incorrect passphrase");
+    EXPECT_FALSE(QFileInfo::exists(folder_.File("doc.txt")));
+  }
+  // Damage shows as an error, and nothing appears under Out.
+  QByteArray damaged = folder_.Read("doc.age");
+  damaged[damaged.size() - 70] = static_cast<char>(damaged[damaged.size() - 70] ^ 0x04);
+  folder_.Write("doc.age", damaged);
+  SetText("PasswordBox", passphrase);
+  Click("DecryptBtn");
+  ASSERT_FALSE(presenter_.errors.empty());
+  EXPECT_TRUE(presenter_.errors.back().startsWith("Damaged"))
+      << presenter_.errors.back().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(folder_.File("doc.txt")));
 }
 
 TEST_F(FilePageTest, TypingIntoTheAlgorithmBoxMakesEncryptFailWithTheIndexError) {

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -18,7 +19,9 @@
 #include "app/commands/text_commands.h"
 #include "app/commands/text_files.h"
 #include "app/gui/command_texts.h"
+#include "app/gui/generated_passphrase_dialog.h"
 #include "app/gui/message_presenter.h"
+#include "app/gui/strength_bar.h"
 #include "app/gui/text_boxes.h"
 #include "app/gui/window_language.h"
 #include "crypto/cipher_list.h"
@@ -57,6 +60,22 @@ Texts WindowTexts() {
     texts[{"dir", "home node"}] = tree->topLevelItem(1)->text(0);
   }
   texts[{"PasswordBox", "limit"}] = PassphraseBox::LimitText(32);
+  texts[{"PasswordBox", "generate"}] = PassphraseBox::GenerateText();
+  // The strength bar's words for every class and kind of time.
+  for (const StrengthClass strength :
+       {StrengthClass::Weak, StrengthClass::Fair, StrengthClass::Good, StrengthClass::Strong}) {
+    texts[{"PasswordStrength", StrengthClassName(strength).data()}] =
+        StrengthBar::ClassText(strength);
+  }
+  for (const double seconds :
+       {0.5, 1.0, 5.0, 60.0, 300.0, 3600.0, 7200.0, 86400.0, 172800.0, kSecondsPerYear,
+        2 * kSecondsPerYear, 4.5e3 * kSecondsPerYear, 2e6 * kSecondsPerYear, 3e9 * kSecondsPerYear,
+        2e15 * kSecondsPerYear}) {
+    texts[{"PasswordStrength", QString::number(seconds)}] = StrengthBar::DurationText(seconds);
+  }
+  GeneratedPassphraseDialog generated("x", &window);
+  Collect(&generated, texts);
+  texts.erase({"GeneratedPassphrase", "text"});  // the passphrase itself
   texts[{"information box", "title"}] = MakeInformationBox("x")->windowTitle();
   return texts;
 }
@@ -153,6 +172,21 @@ TEST_F(GermanWindowTest, CommandMessagesReachTheUserInGerman) {
   Click("EncryptBtn");
   EXPECT_EQ(presenter_.information,
             std::vector<QString>({"Bitte geben Sie den Namen der Eingabedatei ein"}));
+  // The cipher that would open the file is named in German too.
+  ScratchFolder folder;
+  folder.Write("plain", "text");
+  auto* algorithms = Find<QComboBox>("AlgorithmBox");
+  algorithms->setCurrentIndex(algorithms->findText("IDEA"));
+  SetText("InFileBox", folder.File("plain"));
+  SetText("OutFileBox", folder.File("sealed"));
+  Click("EncryptBtn");
+  algorithms->setCurrentIndex(0);
+  SetText("InFileBox", folder.File("sealed"));
+  SetText("OutFileBox", folder.File("back"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.information.back(),
+            QStringLiteral("Falsche Passphrase\n\nDie Datei wurde mit IDEA verschl\u00fcsselt: "
+                           "W\u00e4hlen Sie IDEA in der Liste \u201eAlgorithmus\u201c aus."));
   Click("abcShapeButton4");
   SetText("StringsM1", "AAAAA");
   Click("DecryptStrBtn");

@@ -258,6 +258,7 @@ TEST_F(MainWindowTest, EveryControlTellsScreenReadersItsNameAndRole) {
       {"AlgorithmBox", "Algorithm", QAccessible::ComboBox},
       {"PasswordL", "Password", QAccessible::StaticText},
       {"PasswordBox", "Passphrase", QAccessible::EditableText},
+      {"PasswordStrength", "Passphrase strength", QAccessible::ProgressBar},
       {"FlatPanel2", "Text page", QAccessible::Pane},
       {"FlatPanel3", "File page", QAccessible::Pane},
       {"StringsM1", "Input lines", QAccessible::EditableText},

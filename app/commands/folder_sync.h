@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "app/commands/posix_file.h"
+
+namespace norvane {
+
+// The folders a run of many file commands named results in, each flushed once when the run is
+// done instead of once per file: a new name is durable only once its folder is, so the run
+// reports success only after Sync. Safe to share between the threads of a run.
+class FolderSyncs {
+ public:
+  FolderSyncs() = default;
+  FolderSyncs(const FolderSyncs&) = delete;
+  FolderSyncs& operator=(const FolderSyncs&) = delete;
+
+  // Keeps a descriptor of the folder fd stands for, once per folder.
+  void Add(int folderFd);
+
+  // Flushes every folder added; raises InOutError for the first that fails (a file system
+  // that cannot flush a folder at all is not a failure). The list is empty afterwards.
+  void Sync();
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<dev_t, ino_t>, FileDescriptor> folders_;
+};
+
+}  // namespace norvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/age/age_errors.h"
+#include "app/age/age_reader.h"
+#include "app/age/byte_stream.h"
+
+namespace norvane::fuzz {
+
+// Bytes in memory as an age source.
+class BytesSource : public age::ByteSource {
+ public:
+  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(std::uint8_t* out, std::size_t size) override {
+    const std::size_t take = std::min(size, bytes_.size() - used_);
+    std::memcpy(out, bytes_.data() + used_, take);
+    used_ += take;
+    return take;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t used_ = 0;
+};
+
+class StringSink : public age::ByteSink {
+ public:
+  void Write(const std::uint8_t* data, std::size_t size) override {
+    bytes.append(reinterpret_cast<const char*>(data), size);
+  }
+  std::string bytes;
+};
+
+enum class AgeOutcome { Opened, IncorrectPassphrase, Refused };
+
+struct AgeReading {
+  AgeOutcome outcome = AgeOutcome::Refused;
+  // Everything that reached the sink, whatever the outcome.
+  std::string released;
+};
+
+// DecryptAge over bytes; an AgeError is a refusal, anything else it raises is left to go on
+// and end the run as a finding.
+inline AgeReading ReadAge(std::string_view file, std::string_view passphrase,
+                          const age::ReadSettings& settings) {
+  BytesSource source(file);
+  StringSink sink;
+  AgeReading reading;
+  try {
+    reading.outcome = age::DecryptAge(source, passphrase, sink, settings) == age::ReadResult::Opened
+                          ? AgeOutcome::Opened
+                          : AgeOutcome::IncorrectPassphrase;
+  } catch (const age::AgeError&) {
+    reading.outcome = AgeOutcome::Refused;
+  }
+  reading.released = std::move(sink.bytes);
+  return reading;
+}
+
+}  // namespace norvane::fuzz

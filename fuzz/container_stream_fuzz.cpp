@@ -1,0 +1,211 @@
+// EncryptStream and DecryptStream against EncryptFileCommand and DecryptFileCommand: the
+// stream, fed through a pipe in pieces of the input's choosing, gives exactly the bytes of the
+// file commands, serial or threaded, for any plaintext, any container and every cipher. A
+// container shorter than its check block is "Read beyond end of file" both ways; a wrong
+// check block is refused both ways with nothing written; what the stream encrypts is the
+// check block and the one-call CBC body, and the stream decrypts it back.
+//
+// The input, from its end backwards: a flags byte (low three bits: the cipher; bit 3: the
+// right check block in front of the container; bit 4: the file commands also on the threaded
+// path; bit 5: the portable code instead of the processor extensions), the threaded path's
+// thread count and range size, four piece sizes; the rest, from the front, is both the
+// plaintext and the container (after the check block when asked for).
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/commands/container_stream.h"
+#include "app/commands/errors.h"
+#include "app/commands/file_commands.h"
+#include "fuzz/fuzz_support.h"
+#include "tests/app/commands/temp_folder.h"
+
+namespace {
+
+using namespace norvane;
+
+constexpr std::size_t kCheckBlockBytes = 32;
+// Past this many pieces the rest goes in one write.
+constexpr std::size_t kMaxPieces = 48;
+const std::string kPassphrase(fuzz::kContainerPassphrase);
+
+struct Choices {
+  std::size_t cipher = 0;
+  bool rightCheckBlock = false;
+  bool threaded = false;
+  bool portable = false;
+  ParallelTuning tuning;
+  std::array<std::size_t, 4> pieces{};
+};
+
+Choices ReadChoices(FuzzedDataProvider& provider, std::size_t components) {
+  Choices choices;
+  const auto flags = provider.ConsumeIntegral<std::uint8_t>();
+  choices.cipher = (flags & 0x07) % components;
+  choices.rightCheckBlock = (flags & 0x08) != 0;
+  choices.threaded = (flags & 0x10) != 0;
+  choices.portable = (flags & 0x20) != 0;
+  choices.tuning.from = 0;
+  choices.tuning.threads = provider.ConsumeIntegralInRange<unsigned>(1, 3);
+  choices.tuning.rangeBytes = 16 * provider.ConsumeIntegralInRange<std::size_t>(16, 512);
+  for (auto& piece : choices.pieces) {
+    piece = 1 + provider.ConsumeIntegralInRange<std::size_t>(0, 3 * kChunkBytes);
+  }
+  return choices;
+}
+
+// Writes bytes into a pipe in pieces, each one only once the reader has taken all of the one
+// before, so that every piece ends a read of its own, however the reader asks.
+class PipeFeed {
+ public:
+  PipeFeed(const std::string& bytes, const std::array<std::size_t, 4>& pieces) {
+    int ends[2];
+    FUZZ_CHECK(::pipe2(ends, O_CLOEXEC) == 0);
+    readEnd_ = ends[0];
+    writer_ = std::thread([this, &bytes, pieces, writeEnd = ends[1]] {
+      Feed(bytes, pieces, writeEnd);
+      ::close(writeEnd);
+    });
+  }
+  ~PipeFeed() {
+    stop_ = true;
+    ::close(readEnd_);
+    writer_.join();
+  }
+  PipeFeed(const PipeFeed&) = delete;
+  PipeFeed& operator=(const PipeFeed&) = delete;
+
+  int ReadEnd() const noexcept { return readEnd_; }
+
+ private:
+  void Feed(const std::string& bytes, const std::array<std::size_t, 4>& pieces, int fd) {
+    // A reader that stops early closes its end; the write then fails instead of killing us.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    std::size_t done = 0;
+    for (std::size_t i = 0; done < bytes.size() && !stop_; ++i) {
+      const std::size_t piece =
+          i + 1 < kMaxPieces ? pieces[i % pieces.size()] : bytes.size() - done;
+      const std::size_t end = std::min(bytes.size(), done + piece);
+      while (done < end) {
+        const ssize_t put = ::write(fd, bytes.data() + done, end - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        done += static_cast<std::size_t>(put);
+      }
+      for (int waiting = 0; !stop_ && waiting >= 0;) {
+        if (::ioctl(fd, FIONREAD, &waiting) != 0) return;
+        if (waiting > 0)
+          sched_yield();
+        else
+          waiting = -1;
+      }
+    }
+  }
+
+  int readEnd_ = -1;
+  std::atomic<bool> stop_ = false;
+  std::thread writer_;
+};
+
+// What a command made of its input: the bytes, "refused" for a wrong check block, or the
+// message of the InOutError it raised.
+struct Made {
+  std::string bytes;
+  std::optional<std::string> failure;
+  bool operator==(const Made&) const = default;
+};
+
+Made StreamRun(bool encrypt, const std::string& in, const Choices& choices,
+               TNrv_blockcipher& cipher) {
+  Made made;
+  const ByteSink sink = [&made](const std::uint8_t* data, std::size_t size) {
+    made.bytes.append(reinterpret_cast<const char*>(data), size);
+  };
+  PipeFeed feed(in, choices.pieces);
+  try {
+    if (encrypt) {
+      EncryptStream(feed.ReadEnd(), sink, kPassphrase, cipher);
+    } else if (!DecryptStream(feed.ReadEnd(), sink, kPassphrase, cipher)) {
+      FUZZ_CHECK(made.bytes.empty());
+      made.failure = "refused";
+    }
+  } catch (const InOutError& error) {
+    made.failure = error.Message();
+  }
+  FUZZ_CHECK(fuzz::IsWiped(cipher));
+  return made;
+}
+
+Made FileRun(bool encrypt, const std::string& in, const AlgorithmList& algorithms,
+             const FileCommandOptions& options) {
+  static fuzz::MemoryFile input;
+  input.Fill(in);
+  const std::string out = fuzz::ScratchFolder() + "/out";
+  ::unlink(out.c_str());
+  Made made;
+  try {
+    const FileCommandOutcome outcome =
+        encrypt ? EncryptFileCommand(input.Name(), out, kPassphrase, algorithms, options)
+                : DecryptFileCommand(input.Name(), out, kPassphrase, algorithms, options);
+    if (outcome.result == FileCommandResult::IncorrectPassphrase) {
+      made.failure = "refused";
+    } else {
+      FUZZ_CHECK(outcome.result ==
+                 (encrypt ? FileCommandResult::Encrypted : FileCommandResult::Decrypted));
+      made.bytes = test::ReadFile(out);
+    }
+  } catch (const InOutError& error) {
+    made.failure = error.Message();
+  }
+  if (made.failure) FUZZ_CHECK(!test::FileExists(out));
+  FUZZ_CHECK(fuzz::IsWiped(algorithms.SelectedCipher()));
+  return made;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider provider(data, size);
+  const Choices choices = ReadChoices(provider, fuzz::Components().size());
+  const std::string plain = provider.ConsumeRemainingBytesAsString();
+  const std::string& checkBlock = fuzz::ContainerCheckBlock(choices.cipher);
+  const std::string container = choices.rightCheckBlock ? checkBlock + plain : plain;
+  const AlgorithmList algorithms = fuzz::SelectCipher(choices.cipher, choices.portable);
+  TNrv_blockcipher& cipher = algorithms.SelectedCipher();
+  FileCommandOptions threaded;
+  threaded.parallel = choices.tuning;
+
+  const Made encrypted = StreamRun(true, plain, choices, cipher);
+  FUZZ_CHECK(!encrypted.failure);
+  FUZZ_CHECK(encrypted.bytes == checkBlock + fuzz::OneCallBody(cipher, plain));
+  FUZZ_CHECK(FileRun(true, plain, algorithms, {}) == encrypted);
+  if (choices.threaded) FUZZ_CHECK(FileRun(true, plain, algorithms, threaded) == encrypted);
+  const Made back = StreamRun(false, encrypted.bytes, choices, cipher);
+  FUZZ_CHECK(!back.failure && back.bytes == plain);
+
+  const Made decrypted = StreamRun(false, container, choices, cipher);
+  if (container.size() < kCheckBlockBytes) {
+    FUZZ_CHECK(decrypted.failure == "Read beyond end of file");
+  } else if (container.compare(0, kCheckBlockBytes, checkBlock) != 0) {
+    FUZZ_CHECK(decrypted.failure == "refused");
+  } else {
+    FUZZ_CHECK(!decrypted.failure && decrypted.bytes.size() + kCheckBlockBytes == container.size());
+  }
+  FUZZ_CHECK(FileRun(false, container, algorithms, {}) == decrypted);
+  if (choices.threaded) FUZZ_CHECK(FileRun(false, container, algorithms, threaded) == decrypted);
+  return 0;
+}
