@@ -122,6 +122,150 @@
         <source>The passphrase is not valid UTF-8 text</source>
         <translation>Die Passphrase ist kein gültiger UTF-8-Text</translation>
     </message>
+    <message>
+        <source>Not an age file</source>
+        <translation>Keine age-Datei</translation>
+    </message>
+    <message>
+        <source>Unsupported age file version</source>
+        <translation>Nicht unterstützte Version der age-Datei</translation>
+    </message>
+    <message>
+        <source>The age file is not encrypted with a passphrase</source>
+        <translation>Die age-Datei ist nicht mit einer Passphrase verschlüsselt</translation>
+    </message>
+    <message>
+        <source>The age file asks for scrypt work factor %1, more than the allowed maximum of %2; a higher maximum work factor opens it</source>
+        <translation>Die age-Datei verlangt den scrypt-Arbeitsfaktor %1, mehr als das erlaubte Maximum von %2; mit einem höheren maximalen Arbeitsfaktor lässt sie sich öffnen</translation>
+    </message>
+    <message>
+        <source>Not enough memory for scrypt work factor %1</source>
+        <translation>Nicht genug Arbeitsspeicher für den scrypt-Arbeitsfaktor %1</translation>
+    </message>
+    <message>
+        <source>The cryptographic library could not start</source>
+        <translation>Die Kryptografie-Bibliothek konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a recipient line has an empty or invalid argument</source>
+        <translation>Beschädigte age-Datei: eine Empfängerzeile hat ein leeres oder ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a header line is too long</source>
+        <translation>Beschädigte age-Datei: eine Zeile im Dateikopf ist zu lang</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header ends before its MAC</source>
+        <translation>Beschädigte age-Datei: der Dateikopf endet vor seinem MAC</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header is too long</source>
+        <translation>Beschädigte age-Datei: der Dateikopf ist zu lang</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a recipient body line is too long</source>
+        <translation>Beschädigte age-Datei: eine Zeile im Rumpf eines Empfängers ist zu lang</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a recipient body is not canonical Base64</source>
+        <translation>Beschädigte age-Datei: der Rumpf eines Empfängers ist kein kanonisches Base64</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header MAC line is malformed</source>
+        <translation>Beschädigte age-Datei: die MAC-Zeile des Dateikopfs ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a header line is neither a recipient nor the MAC</source>
+        <translation>Beschädigte age-Datei: eine Zeile im Dateikopf ist weder ein Empfänger noch der MAC</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header has no recipient</source>
+        <translation>Beschädigte age-Datei: der Dateikopf enthält keinen Empfänger</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a passphrase recipient must be the only one</source>
+        <translation>Beschädigte age-Datei: ein Passphrase-Empfänger muss der einzige sein</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the passphrase recipient is malformed</source>
+        <translation>Beschädigte age-Datei: der Passphrase-Empfänger ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the passphrase recipient&apos;s salt is malformed</source>
+        <translation>Beschädigte age-Datei: das Salt des Passphrase-Empfängers ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the passphrase recipient&apos;s work factor is malformed</source>
+        <translation>Beschädigte age-Datei: der Arbeitsfaktor des Passphrase-Empfängers ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the passphrase recipient&apos;s body has the wrong length</source>
+        <translation>Beschädigte age-Datei: der Rumpf des Passphrase-Empfängers hat die falsche Länge</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the header does not match its MAC</source>
+        <translation>Beschädigte oder veränderte age-Datei: der Dateikopf passt nicht zu seinem MAC</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the file ends before its payload</source>
+        <translation>Beschädigte oder veränderte age-Datei: die Datei endet vor ihren Nutzdaten</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the file ends before its first chunk</source>
+        <translation>Beschädigte oder veränderte age-Datei: die Datei endet vor ihrem ersten Abschnitt</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the last chunk is empty</source>
+        <translation>Beschädigte oder veränderte age-Datei: der letzte Abschnitt ist leer</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the file ends inside a chunk</source>
+        <translation>Beschädigte oder veränderte age-Datei: die Datei endet mitten in einem Abschnitt</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the file ends before its last chunk</source>
+        <translation>Beschädigte oder veränderte age-Datei: die Datei endet vor ihrem letzten Abschnitt</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: there is data after the last chunk</source>
+        <translation>Beschädigte oder veränderte age-Datei: nach dem letzten Abschnitt folgen weitere Daten</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: chunk %1 does not authenticate</source>
+        <translation>Beschädigte oder veränderte age-Datei: Abschnitt %1 lässt sich nicht authentifizieren</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: text before the begin line or a malformed begin line</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: Text vor der Anfangszeile oder eine fehlerhafte Anfangszeile</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: text after the end line</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: Text nach der Endzeile</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: no end line</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: keine Endzeile</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: a line is longer than 64 columns</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: eine Zeile ist länger als 64 Spalten</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: no data between the begin and end lines</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: keine Daten zwischen Anfangs- und Endzeile</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: a short line before the end</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: eine kurze Zeile vor dem Ende</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: a line of the wrong length</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: eine Zeile mit falscher Länge</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: the Base64 is not canonical</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: das Base64 ist nicht kanonisch</translation>
+    </message>
 </context>
 <context>
     <name>norvane::ErrorReport</name>

@@ -122,6 +122,150 @@
         <source>The passphrase is not valid UTF-8 text</source>
         <translation>La phrase secrète n’est pas du texte UTF-8 valide</translation>
     </message>
+    <message>
+        <source>Not an age file</source>
+        <translation>Ce n’est pas un fichier age</translation>
+    </message>
+    <message>
+        <source>Unsupported age file version</source>
+        <translation>Version de fichier age non prise en charge</translation>
+    </message>
+    <message>
+        <source>The age file is not encrypted with a passphrase</source>
+        <translation>Le fichier age n’est pas chiffré avec une phrase secrète</translation>
+    </message>
+    <message>
+        <source>The age file asks for scrypt work factor %1, more than the allowed maximum of %2; a higher maximum work factor opens it</source>
+        <translation>Le fichier age demande un facteur de travail scrypt de %1, au-delà du maximum autorisé de %2 ; un facteur de travail maximal plus élevé permet de l’ouvrir</translation>
+    </message>
+    <message>
+        <source>Not enough memory for scrypt work factor %1</source>
+        <translation>Mémoire insuffisante pour le facteur de travail scrypt %1</translation>
+    </message>
+    <message>
+        <source>The cryptographic library could not start</source>
+        <translation>La bibliothèque cryptographique n’a pas pu démarrer</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a recipient line has an empty or invalid argument</source>
+        <translation>Fichier age endommagé : une ligne de destinataire a un argument vide ou invalide</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a header line is too long</source>
+        <translation>Fichier age endommagé : une ligne de l’en-tête est trop longue</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header ends before its MAC</source>
+        <translation>Fichier age endommagé : l’en-tête se termine avant son MAC</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header is too long</source>
+        <translation>Fichier age endommagé : l’en-tête est trop long</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a recipient body line is too long</source>
+        <translation>Fichier age endommagé : une ligne du corps d’un destinataire est trop longue</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a recipient body is not canonical Base64</source>
+        <translation>Fichier age endommagé : le corps d’un destinataire n’est pas du Base64 canonique</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header MAC line is malformed</source>
+        <translation>Fichier age endommagé : la ligne MAC de l’en-tête est mal formée</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a header line is neither a recipient nor the MAC</source>
+        <translation>Fichier age endommagé : une ligne de l’en-tête n’est ni un destinataire ni le MAC</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header has no recipient</source>
+        <translation>Fichier age endommagé : l’en-tête ne contient aucun destinataire</translation>
+    </message>
+    <message>
+        <source>Damaged age file: a passphrase recipient must be the only one</source>
+        <translation>Fichier age endommagé : un destinataire par phrase secrète doit être le seul</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the passphrase recipient is malformed</source>
+        <translation>Fichier age endommagé : le destinataire par phrase secrète est mal formé</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the passphrase recipient&apos;s salt is malformed</source>
+        <translation>Fichier age endommagé : le sel du destinataire par phrase secrète est mal formé</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the passphrase recipient&apos;s work factor is malformed</source>
+        <translation>Fichier age endommagé : le facteur de travail du destinataire par phrase secrète est mal formé</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the passphrase recipient&apos;s body has the wrong length</source>
+        <translation>Fichier age endommagé : le corps du destinataire par phrase secrète n’a pas la bonne longueur</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the header does not match its MAC</source>
+        <translation>Fichier age endommagé ou modifié : l’en-tête ne correspond pas à son MAC</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the file ends before its payload</source>
+        <translation>Fichier age endommagé ou modifié : le fichier se termine avant ses données utiles</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the file ends before its first chunk</source>
+        <translation>Fichier age endommagé ou modifié : le fichier se termine avant son premier segment</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the last chunk is empty</source>
+        <translation>Fichier age endommagé ou modifié : le dernier segment est vide</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the file ends inside a chunk</source>
+        <translation>Fichier age endommagé ou modifié : le fichier se termine au milieu d’un segment</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: the file ends before its last chunk</source>
+        <translation>Fichier age endommagé ou modifié : le fichier se termine avant son dernier segment</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: there is data after the last chunk</source>
+        <translation>Fichier age endommagé ou modifié : des données suivent le dernier segment</translation>
+    </message>
+    <message>
+        <source>Damaged or altered age file: chunk %1 does not authenticate</source>
+        <translation>Fichier age endommagé ou modifié : l’authentification du segment %1 échoue</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: text before the begin line or a malformed begin line</source>
+        <translation>Armure ASCII du fichier age endommagée : du texte avant la ligne de début ou une ligne de début mal formée</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: text after the end line</source>
+        <translation>Armure ASCII du fichier age endommagée : du texte après la ligne de fin</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: no end line</source>
+        <translation>Armure ASCII du fichier age endommagée : aucune ligne de fin</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: a line is longer than 64 columns</source>
+        <translation>Armure ASCII du fichier age endommagée : une ligne dépasse 64 colonnes</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: no data between the begin and end lines</source>
+        <translation>Armure ASCII du fichier age endommagée : aucune donnée entre les lignes de début et de fin</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: a short line before the end</source>
+        <translation>Armure ASCII du fichier age endommagée : une ligne courte avant la fin</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: a line of the wrong length</source>
+        <translation>Armure ASCII du fichier age endommagée : une ligne de mauvaise longueur</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: the Base64 is not canonical</source>
+        <translation>Armure ASCII du fichier age endommagée : le Base64 n’est pas canonique</translation>
+    </message>
 </context>
 <context>
     <name>norvane::ErrorReport</name>

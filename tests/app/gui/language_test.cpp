@@ -13,6 +13,8 @@
 #include <map>
 #include <set>
 
+#include "app/age/age_commands.h"
+#include "app/age/primitives.h"
 #include "app/commands/charset.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
@@ -210,6 +212,115 @@ struct Message {
   QStringList carried;  // names and numbers the translation has to keep
 };
 
+// The message decrypting an age file of these bytes fails with, as the window decrypts it.
+QString AgeMessage(const QByteArray& bytes) {
+  const ScratchFolder folder;
+  folder.Write("in.age", bytes);
+  return MessageOf([&] {
+    age::DecryptAgeFileCommand(folder.File("in.age").toStdString(),
+                               folder.File("out").toStdString(), "p");
+  });
+}
+
+// An age file with the passphrase "p", as age writes it.
+QByteArray SealedAge(const QByteArray& plain, bool armor) {
+  const ScratchFolder folder;
+  folder.Write("plain", plain);
+  age::AgeCommandOptions options;
+  options.workFactor = 2;
+  options.armor = armor;
+  EXPECT_EQ(age::EncryptAgeFileCommand(folder.File("plain").toStdString(),
+                                       folder.File("sealed").toStdString(), "p", options)
+                .result,
+            FileCommandResult::Encrypted);
+  return folder.Read("sealed");
+}
+
+// What the window can meet opening an age file: headers damaged one way each, a real file
+// cut short, lengthened or altered, and its armor broken.
+void AddAgeMessages(std::vector<Message>& messages) {
+  const QByteArray version = "age-encryption.org/v1\n";
+  const QByteArray salt(22, 'A');
+  const QByteArray key(43, 'A');
+  const QByteArray mac = "--- " + key + "\n";
+  const QByteArray passphrase = "-> scrypt " + salt + " 2\n" + key + "\n";
+  QByteArray longLines = version;
+  for (int i = 0; i < 20; ++i) longLines += "-> " + QByteArray(60000, 'x') + "\n\n";
+  for (const QByteArray& file : {
+           QByteArray("age-encryption.org/v2\n") + passphrase + mac,
+           version + "-> scrypt  2\n" + key + "\n" + mac,
+           version + "-> " + QByteArray(70000, 'x') + "\n",
+           version + passphrase,
+           longLines,
+           version + "-> x\n" + QByteArray(65, 'A') + "\n" + mac,
+           version + "-> x\nA\n" + mac,
+           version + passphrase + "--- x\n",
+           version + "hello\n" + mac,
+           version + mac,
+           version + "-> X25519 " + key + "\n" + key + "\n" + mac,
+           version + passphrase + "-> x\n\n" + mac,
+           version + "-> scrypt " + salt + "\n" + key + "\n" + mac,
+           version + "-> scrypt x 2\n" + key + "\n" + mac,
+           version + "-> scrypt " + salt + " 02\n" + key + "\n" + mac,
+           version + "-> scrypt " + salt + " 2\nAAAA\n" + mac,
+       }) {
+    messages.push_back({AgeMessage(file), {}});
+  }
+  const QByteArray tooMuchWork = version + "-> scrypt " + salt + " 30\n" + key + "\n" + mac;
+  messages.push_back(
+      {AgeMessage(tooMuchWork), {"30", QString::number(age::kDefaultMaxWorkFactor)}});
+  const std::uint8_t scryptSalt[16] = {};
+  messages.push_back(
+      {MessageOf([&] { static_cast<void>(age::Scrypt("p", scryptSalt, 63)); }), {"63"}});
+  // Only a broken system makes this one.
+  messages.push_back({"The cryptographic library could not start", {}});
+
+  // Two full chunks of 64 KiB, each sealed with a tag of 16 bytes, after the header and nonce.
+  constexpr qsizetype kChunk = 65536 + 16;
+  const QByteArray sealed = SealedAge(QByteArray(2 * 65536, 'c'), false);
+  const qsizetype macAt = sealed.indexOf("\n--- ") + 5;
+  const qsizetype firstChunk = sealed.indexOf('\n', macAt) + 1 + 16;
+  QByteArray otherMac = sealed;
+  otherMac[macAt] = otherMac[macAt] == 'A' ? 'B' : 'A';
+  QByteArray otherChunk = sealed;
+  otherChunk[firstChunk + kChunk + 100] =
+      static_cast<char>(otherChunk[firstChunk + kChunk + 100] ^ 1);
+  for (const QByteArray& file : {
+           otherMac,
+           sealed.left(firstChunk - 8),
+           sealed.left(firstChunk),
+           sealed + QByteArray(16, '\0'),
+           sealed.left(firstChunk + kChunk + 10),
+           sealed.left(firstChunk + kChunk),
+           sealed + QByteArray(20, '\0'),
+       }) {
+    messages.push_back({AgeMessage(file), {}});
+  }
+  messages.push_back({AgeMessage(otherChunk), {"2"}});
+
+  const QByteArray armored = SealedAge("text", true);
+  const QByteArrayList lines = armored.split('\n');
+  const auto edited = [&lines](const std::function<void(QByteArrayList&)>& edit) {
+    QByteArrayList copy = lines;
+    edit(copy);
+    return copy.join('\n');
+  };
+  const QByteArray notAge = "hello\n";
+  for (const QByteArray& file : {
+           lines.front() + "\n" + notAge.toBase64() + "\n" + lines[lines.size() - 2] + "\n",
+           edited([](QByteArrayList& l) { l[0] += "x"; }),
+           armored + "junk\n",
+           armored.left(armored.indexOf("-----END")),
+           edited([](QByteArrayList& l) { l[1] += "AAAA"; }),
+           lines.front() + "\n" + lines[lines.size() - 2] + "\n",
+           edited([](QByteArrayList& l) { l[1].insert(32, '\n'); }),
+           edited([](QByteArrayList& l) { l[1] += "\n"; }),
+           edited([](QByteArrayList& l) { l[1][0] = '*'; }),
+       }) {
+    messages.push_back({AgeMessage(file), {}});
+  }
+}
+
 // The texts as the commands make them, not as this test would spell them.
 std::vector<Message> CommandMessages() {
   std::vector<Message> messages;
@@ -247,6 +358,7 @@ std::vector<Message> CommandMessages() {
   messages.push_back({MessageOf([] { PassphraseUtf8ToBytes(std::string(33, 'p')); }), {"32"}});
   messages.push_back({MessageOf([] { PassphraseUtf8ToBytes("ab\xE4\xB8\x80"); }), {"3"}});
   messages.push_back({MessageOf([] { PassphraseUtf8ToBytes("\xFF"); }), {}});
+  AddAgeMessages(messages);
   return messages;
 }
 
