@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/file_commands.h"
 #include "bench/scratch_folder.h"
 #include "crypto/cipher_list.h"
+#include "crypto/secret_bytes.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ constexpr std::size_t kSmallFileBytes = 4096;
 void KeySchedule(benchmark::State& state, std::size_t index) {
   const auto components = norvane::CreateCipherComponents();
   norvane::TNrv_blockcipher& cipher = *components[index];
-  norvane::ScrubbedBuffer<norvane::kKeyBlockBytes> keyBlock, checkBlock;
+  norvane::SecretBytes::Fixed<norvane::kKeyBlockBytes> keyBlock, checkBlock;
   for (auto _ : state) {
-    norvane::KeyForContainer(kPassphrase, cipher, keyBlock.data(), checkBlock.data());
-    benchmark::DoNotOptimize(checkBlock.data());
+    norvane::KeyForContainer(kPassphrase, cipher, keyBlock.Data(), checkBlock.Data());
+    benchmark::DoNotOptimize(checkBlock.Data());
     cipher.Wipe();
   }
 }

@@ -107,10 +107,10 @@ std::optional<std::vector<int>> VerifyFiles(const Arguments& arguments,
   const std::vector<std::string>& files = arguments.inputs;
   if (files.empty()) return std::vector<int>{};
   InterruptFlag interrupt;
-  const Secret passphrase = ObtainPassphrase(arguments, false);
+  const SecretBytes passphrase = ObtainPassphrase(arguments, false);
   // The only key schedules of the run: each file is a comparison of its check block.
   const AlgorithmList tried = CiphersTried(arguments, algorithms);
-  const ContainerCheckBlocks candidates(passphrase.Value(), tried);
+  const ContainerCheckBlocks candidates(passphrase.View(), tried);
 
   std::vector<int> statuses(files.size(), kExitFailure);
   OrderedLines lines(files.size());
@@ -176,16 +176,16 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
       arguments.newCipher ? algorithms.IndexOfText(*arguments.newCipher) : AlgorithmList::kNone;
 
   InterruptFlag interrupt;
-  const Secret passphrase = ObtainPassphrase(arguments, false);
-  const Secret newPassphrase = ObtainNewPassphrase(arguments, PassphraseFormat::Container());
-  const bool samePassphrase = passphrase.Value() == newPassphrase.Value();
+  const SecretBytes passphrase = ObtainPassphrase(arguments, false);
+  const SecretBytes newPassphrase = ObtainNewPassphrase(arguments, PassphraseFormat::Container());
+  const bool samePassphrase = passphrase.View() == newPassphrase.View();
   if (samePassphrase &&
       (newIndex == AlgorithmList::kNone || (!detect && newIndex == algorithms.SelectedIndex()))) {
     Report("nothing to change: the new passphrase and cipher are the old ones");
     return std::nullopt;
   }
   std::optional<ContainerCheckBlocks> candidates;
-  if (detect) candidates.emplace(passphrase.Value(), algorithms);
+  if (detect) candidates.emplace(passphrase.View(), algorithms);
 
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
   SharedProgress progress(bar, files.size(), 2 * ExpectedTotal(files));
@@ -206,7 +206,7 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
                      progress.Update(i, done);
                      return !InterruptFlag::Raised();
                    };
-                   statuses[i] = RekeyOne(files[i], passphrase.Value(), from, newPassphrase.Value(),
+                   statuses[i] = RekeyOne(files[i], passphrase.View(), from, newPassphrase.View(),
                                           to, options, arguments.verbose);
                  }
                });

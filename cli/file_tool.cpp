@@ -110,17 +110,17 @@ int StatusOf(const FileCommandOutcome& outcome) {
 // The passphrases of a run, each in the form its format takes.
 struct RunPassphrases {
   // The passphrase as UTF-8 text, for age files (empty for container-only runs).
-  Secret text;
+  SecretBytes text;
   // Its 8-bit bytes, for containers; nothing when the text has none (too long, a character
   // outside the set), and then why.
-  std::optional<Secret> container;
+  std::optional<SecretBytes> container;
   std::string containerRefusal;
   // migrate: the age file's passphrase.
-  Secret age;
+  SecretBytes age;
 
   std::string_view Container() const {
     if (!container) throw Exception(containerRefusal);
-    return container->Value();
+    return container->View();
   }
 };
 
@@ -150,17 +150,17 @@ FileCommandOutcome RunCommandOn(const FileJob& job, const JobContext& context,
   switch (arguments.command) {
     case Command::EncryptFile:
       if (arguments.format == FileFormat::Age) {
-        return age::EncryptAgeFileCommand(job.in, job.out, passphrases.text.Value(),
+        return age::EncryptAgeFileCommand(job.in, job.out, passphrases.text.View(),
                                           AgeOptions(arguments, options));
       }
       return EncryptFileCommand(job.in, job.out, passphrases.Container(), algorithms, options);
     case Command::Migrate:
-      return age::MigrateContainerCommand(
-          job.in, job.out, passphrases.Container(), passphrases.age.Value(),
-          {algorithms, context.checkBlocks}, AgeOptions(arguments, options));
+      return age::MigrateContainerCommand(job.in, job.out, passphrases.Container(),
+                                          passphrases.age.View(), {algorithms, context.checkBlocks},
+                                          AgeOptions(arguments, options));
     default:
       if (age::IsAgeFile(job.in)) {
-        return age::DecryptAgeFileCommand(job.in, job.out, passphrases.text.Value(),
+        return age::DecryptAgeFileCommand(job.in, job.out, passphrases.text.View(),
                                           AgeOptions(arguments, options));
       }
       return DecryptFileCommand(job.in, job.out, passphrases.Container(), algorithms, options);
@@ -211,12 +211,17 @@ RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vecto
     return passphrases;
   }
   const int workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
-  passphrases.text = ageOnly ? ObtainEncryptingPassphrase(arguments, PassphraseFormat::Age(workFactor))
-                             : ObtainAgePassphrase(arguments);
+  passphrases.text = ageOnly
+                         ? ObtainEncryptingPassphrase(arguments, PassphraseFormat::Age(workFactor))
+                         : ObtainAgePassphrase(arguments);
   if (arguments.command == Command::Migrate) {
     passphrases.container = ContainerPassphrase(passphrases.text);
-    std::optional<Secret> fresh = ObtainMigrationPassphrase(arguments, workFactor);
-    passphrases.age = fresh ? std::move(*fresh) : Secret(std::string(passphrases.text.Value()));
+    std::optional<SecretBytes> fresh = ObtainMigrationPassphrase(arguments, workFactor);
+    if (fresh) {
+      passphrases.age = std::move(*fresh);
+    } else {
+      passphrases.age.Append(passphrases.text.View());
+    }
   } else if (!ageOnly) {
     try {
       passphrases.container = ContainerPassphrase(passphrases.text);

@@ -20,7 +20,7 @@
 #include "cli/messages.h"
 #include "cli/run.h"
 #include "cli/strength_text.h"
-#include "crypto/secure_fill.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::cli {
 
@@ -76,14 +76,14 @@ struct Origin {
   std::size_t maxBytes;
 };
 
-Secret Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
+SecretBytes Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
   WriteText(tty, prompt);
   const NewLineOnExit newLine{tty};
   const EchoOff echoOff(tty);
   return ReadFirstLine(tty, maxBytes);
 }
 
-Secret AskTerminal(bool confirm, const Origin& origin) {
+SecretBytes AskTerminal(bool confirm, const Origin& origin) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
     throw Exception(std::string("no terminal to ask for the passphrase; use ") +
@@ -91,12 +91,12 @@ Secret AskTerminal(bool confirm, const Origin& origin) {
   }
   InterruptFlag interrupt;
   const std::string prompt = origin.prompt;
-  Secret first = Prompt(tty.Get(), prompt + ": ", origin.maxBytes);
+  SecretBytes first = Prompt(tty.Get(), prompt + ": ", origin.maxBytes);
   if (confirm) {
     std::string again = "Repeat " + prompt + ": ";
     again[7] = static_cast<char>(std::tolower(static_cast<unsigned char>(again[7])));
-    Secret second = Prompt(tty.Get(), again, origin.maxBytes);
-    if (second.Value() != first.Value()) throw Exception("the passphrases do not match");
+    SecretBytes second = Prompt(tty.Get(), again, origin.maxBytes);
+    if (second.View() != first.View()) throw Exception("the passphrases do not match");
   }
   return first;
 }
@@ -115,7 +115,7 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
   return std::nullopt;
 }
 
-Secret ReadFirstLine(int fd, std::size_t maxBytes) {
+SecretBytes ReadFirstLine(int fd, std::size_t maxBytes) {
   if (maxBytes == 0) maxBytes = kMaxLineBytes;
   // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
   // line's break arrives, though, more of the line is still to come.
@@ -143,13 +143,13 @@ Secret ReadFirstLine(int fd, std::size_t maxBytes) {
   }
   if (end->consumed < line.Size()) GiveBack(fd, line.View().substr(end->consumed, 1));
   line.Resize(end->length);
-  return Secret(std::move(line));
+  return line;
 }
 
 namespace {
 
 // A read that fails names where the passphrase was to come from and the system's reason.
-Secret ReadNamedFirstLine(int fd, const std::string& name, std::size_t maxBytes) {
+SecretBytes ReadNamedFirstLine(int fd, const std::string& name, std::size_t maxBytes) {
   try {
     return ReadFirstLine(fd, maxBytes);
   } catch (const InOutError& error) {
@@ -159,7 +159,7 @@ Secret ReadNamedFirstLine(int fd, const std::string& name, std::size_t maxBytes)
 }
 
 // The text as given, UTF-8, not yet in the format's bytes.
-Secret ReadPassphraseText(const Origin& origin, bool confirm) {
+SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
   switch (origin.source) {
     case PassphraseSource::Terminal:
       return AskTerminal(confirm, origin);
@@ -187,19 +187,21 @@ Origin OldOrigin(const Arguments& arguments, std::size_t maxBytes = kMaxLineByte
           maxBytes};
 }
 
-Secret CheckedUtf8(Secret text) {
+SecretBytes CheckedUtf8(SecretBytes text) {
+  // Room for the whole text first, so that the one block the decoding uses is wiped.
   std::u32string decoded;
-  const bool valid = DecodeUtf8(text.Value(), decoded);
-  SecureFill(decoded.data(), decoded.size() * sizeof(char32_t), 0);
-  if (!valid) throw CharsetError("The passphrase is not valid UTF-8 text");
+  decoded.reserve(text.Size());
+  const WipeWhenDone wipeDecoded(decoded.data(), decoded.capacity() * sizeof(char32_t));
+  if (!DecodeUtf8(text.View(), decoded))
+    throw CharsetError("The passphrase is not valid UTF-8 text");
   return text;
 }
 
 // Only a passphrase typed now is warned about: one in a file was chosen beforehand, and a
 // script reading a descriptor has nobody to tell.
-void WarnIfTypedAndWeak(const Secret& text, PassphraseSource source, PassphraseFormat format,
+void WarnIfTypedAndWeak(const SecretBytes& text, PassphraseSource source, PassphraseFormat format,
                         bool quiet) {
-  if (source == PassphraseSource::Terminal) WarnIfWeakPassphrase(text.Value(), format, quiet);
+  if (source == PassphraseSource::Terminal) WarnIfWeakPassphrase(text.View(), format, quiet);
 }
 
 }  // namespace
@@ -210,15 +212,15 @@ void WarnIfWeakPassphrase(std::string_view utf8, PassphraseFormat format, bool q
   if (estimate.strength == StrengthClass::Weak) Report(WeakPassphraseWarning(estimate));
 }
 
-Secret ObtainPassphraseText(const Arguments& arguments) {
+SecretBytes ObtainPassphraseText(const Arguments& arguments) {
   return ReadPassphraseText(OldOrigin(arguments), false);
 }
 
-Secret ObtainAgePassphrase(const Arguments& arguments) {
+SecretBytes ObtainAgePassphrase(const Arguments& arguments) {
   return CheckedUtf8(ReadPassphraseText(OldOrigin(arguments, kMaxAgePassphraseBytes), false));
 }
 
-Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) {
+SecretBytes ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) {
   const bool age = format.kind == PassphraseFormat::Kind::Age;
   const Origin origin{arguments.newPassphraseSource.value_or(PassphraseSource::Terminal),
                       arguments.newPassphraseFile,
@@ -226,33 +228,33 @@ Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) 
                       "--new-passphrase",
                       "New passphrase",
                       age ? kMaxAgePassphraseBytes : kMaxLineBytes};
-  Secret text = ReadPassphraseText(origin, true);
+  SecretBytes text = ReadPassphraseText(origin, true);
   WarnIfTypedAndWeak(text, origin.source, format, arguments.quiet);
   if (age) return CheckedUtf8(std::move(text));
   return ContainerPassphrase(text);
 }
 
-std::optional<Secret> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor) {
+std::optional<SecretBytes> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor) {
   if (!arguments.newPassphraseSource) return std::nullopt;
   return ObtainNewPassphrase(arguments, PassphraseFormat::Age(workFactor));
 }
 
-Secret ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format) {
+SecretBytes ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format) {
   const bool age = format.kind == PassphraseFormat::Kind::Age;
-  Secret text =
+  SecretBytes text =
       ReadPassphraseText(OldOrigin(arguments, age ? kMaxAgePassphraseBytes : kMaxLineBytes), true);
   WarnIfTypedAndWeak(text, arguments.passphraseSource, format, arguments.quiet);
   if (age) return CheckedUtf8(std::move(text));
   return ContainerPassphrase(text);
 }
 
-Secret ObtainPassphrase(const Arguments& arguments, bool confirm) {
+SecretBytes ObtainPassphrase(const Arguments& arguments, bool confirm) {
   if (confirm) return ObtainEncryptingPassphrase(arguments, PassphraseFormat::Container());
   return ContainerPassphrase(ReadPassphraseText(OldOrigin(arguments), false));
 }
 
-Secret ContainerPassphrase(const Secret& text) {
-  return Secret(PassphraseUtf8ToBytes(text.Value()));
+SecretBytes ContainerPassphrase(const SecretBytes& text) {
+  return PassphraseUtf8ToBytes(text.View());
 }
 
 }  // namespace norvane::cli

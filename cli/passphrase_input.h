@@ -6,7 +6,7 @@
 
 #include "app/commands/passphrase_strength.h"
 #include "cli/arguments.h"
-#include "cli/secret.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::cli {
 
@@ -16,20 +16,20 @@ namespace norvane::cli {
 // norvane::Exception (CharsetError among them) with a message for the user. confirm means
 // the passphrase is to encrypt a container: it is ObtainEncryptingPassphrase for the container
 // then.
-Secret ObtainPassphrase(const Arguments& arguments, bool confirm);
+SecretBytes ObtainPassphrase(const Arguments& arguments, bool confirm);
 
 // A passphrase to encrypt with in format: asked twice on the terminal, and one typed there
 // that is weak for format gets a one-line warning on standard error (never a refusal) unless
 // --quiet. Returns the bytes the format is keyed with: the container's 8-bit bytes, age's
 // UTF-8 text (any length up to kMaxAgePassphraseBytes).
-Secret ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format);
+SecretBytes ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format);
 
 // The same for the new passphrase of rekey and migrate, from the new-passphrase options, or
 // asked twice on the terminal ("New passphrase: ") when none is given.
-Secret ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format);
+SecretBytes ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format);
 
 // The passphrase as it was given, UTF-8, asked once on the terminal.
-Secret ObtainPassphraseText(const Arguments& arguments);
+SecretBytes ObtainPassphraseText(const Arguments& arguments);
 
 // The warning alone, for a command that reads a new passphrase its own way: utf8 weak for
 // format gives the line on standard error unless quiet.
@@ -40,12 +40,12 @@ inline constexpr std::size_t kMaxAgePassphraseBytes = std::size_t{64} << 10;
 
 // The passphrase as the UTF-8 text given, asked once: what age files are opened with. Any
 // length up to kMaxAgePassphraseBytes; text that is not UTF-8 is refused.
-Secret ObtainAgePassphrase(const Arguments& arguments);
+SecretBytes ObtainAgePassphrase(const Arguments& arguments);
 // migrate's new passphrase, as UTF-8 text of the same kind (ObtainNewPassphrase for age at
 // workFactor); nothing when the arguments give none: the old one stays.
-std::optional<Secret> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor);
+std::optional<SecretBytes> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor);
 // The 8-bit bytes of passphrase text for containers (see ObtainPassphrase).
-Secret ContainerPassphrase(const Secret& text);
+SecretBytes ContainerPassphrase(const SecretBytes& text);
 
 // Where the first line of bytes ends: its length without the line break, and how many bytes
 // the line takes with its break. A line ends at the first LF or CR, and an LF right after
@@ -61,6 +61,6 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
 // The first line read from fd, without its line break, byte by byte so that whatever follows
 // stays for the command: a byte read to see whether an LF follows a CR is given back.
 // A line longer than maxBytes is refused without reading on.
-Secret ReadFirstLine(int fd, std::size_t maxBytes = 0);
+SecretBytes ReadFirstLine(int fd, std::size_t maxBytes = 0);
 
 }  // namespace norvane::cli

@@ -19,12 +19,12 @@ int RunEstimateCommand(const Arguments& arguments) {
       arguments.format == FileFormat::Age
           ? PassphraseFormat::Age(arguments.workFactor.value_or(age::kDefaultWorkFactor))
           : PassphraseFormat::Container();
-  const Secret text = ObtainPassphraseText(arguments);
+  const SecretBytes text = ObtainPassphraseText(arguments);
   // A passphrase the container cannot take is refused as encrypt-file would refuse it.
   if (format.kind == PassphraseFormat::Kind::Container) {
-    const Secret unused(PassphraseUtf8ToBytes(text.Value()));
+    const SecretBytes unused = PassphraseUtf8ToBytes(text.View());
   }
-  const std::string report = EstimateReport(EstimatePassphrase(text.Value(), format), format);
+  const std::string report = EstimateReport(EstimatePassphrase(text.View(), format), format);
   WriteFully(STDOUT_FILENO, report.data(), report.size());
   return kExitSuccess;
 }

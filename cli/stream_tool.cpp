@@ -113,8 +113,8 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
   // on the same descriptor), so its passphrase is taken as text and converted if need be.
   const bool ageOut = encrypt && arguments.format == FileFormat::Age;
   const bool mayBeAge = !encrypt && (fromStdin || age::IsAgeFile(in));
-  Secret text;
-  std::optional<Secret> container;
+  SecretBytes text;
+  std::optional<SecretBytes> container;
   if (ageOut || mayBeAge) {
     text = ageOut ? ObtainEncryptingPassphrase(
                         arguments,
@@ -170,12 +170,12 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
       age::ByteSink& ageSink = toStdout ? static_cast<age::ByteSink&>(toStandardOutput) : toFile;
       const age::AgeCommandOptions options = AgeOptions(arguments, progress);
       const FileCommandOutcome outcome =
-          ageOut ? age::EncryptAgeStream(inFd, ageSink, text.Value(), options)
-                 : age::DecryptAgeStream(inFd, ageSink, text.Value(), options, first);
+          ageOut ? age::EncryptAgeStream(inFd, ageSink, text.View(), options)
+                 : age::DecryptAgeStream(inFd, ageSink, text.View(), options, first);
       done = outcome.result != FileCommandResult::IncorrectPassphrase;
     } else {
       if (!container) container = ContainerPassphrase(text);
-      const std::string_view passphrase = container->Value();
+      const std::string_view passphrase = container->View();
       if (encrypt) {
         EncryptStream(inFd, sink, passphrase, algorithms.SelectedCipher(), progress);
       } else if (arguments.cipher == kAutoCipher) {

@@ -17,7 +17,7 @@ namespace norvane::cli {
 int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) {
   const bool encrypt = arguments.command == Command::EncryptText;
   TNrv_blockcipher& cipher = algorithms.SelectedCipher();
-  const Secret passphrase = ObtainPassphrase(arguments, encrypt);
+  const SecretBytes passphrase = ObtainPassphrase(arguments, encrypt);
   const bool fromStdin = arguments.inputs.empty() || arguments.inputs.front() == "-";
   const std::string label = fromStdin ? kStandardInputLabel : arguments.inputs.front();
   InputFile file;
@@ -34,9 +34,9 @@ int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
   options.parallel.threads = arguments.threads;
   try {
     if (encrypt) {
-      EncryptTextStream(in, STDOUT_FILENO, passphrase.Value(), cipher, options);
+      EncryptTextStream(in, STDOUT_FILENO, passphrase.View(), cipher, options);
     } else {
-      DecryptTextStream(in, STDOUT_FILENO, passphrase.Value(), cipher, options);
+      DecryptTextStream(in, STDOUT_FILENO, passphrase.View(), cipher, options);
     }
   } catch (const OperationCancelled&) {
     throw;

@@ -8,18 +8,12 @@
 
 #include "crypto/block_modes.h"
 #include "crypto/bytes.h"
+#include "crypto/secret_bytes.h"
 #include "crypto/secure_fill.h"
 
 namespace norvane {
 
 namespace detail {
-
-// Scrubs a temporary buffer on every way out of a mode operation.
-template <class Buffer>
-struct ScrubOnExit {
-  Buffer& buffer;
-  ~ScrubOnExit() { SecureFillObject(buffer, 0xFF); }
-};
 
 // The byte order of the cipher's 8-byte block words; little unless it says otherwise. Read
 // only inside member functions, where the cipher class is complete.
@@ -138,7 +132,7 @@ void TNrv_blockmodes<C, K, B>::FinalPiece(const std::uint8_t* in, std::uint8_t* 
                                           std::int32_t length) const noexcept {
   if (length <= 0) return;
   Block pad;
-  detail::ScrubOnExit<Block> scrub{pad};
+  const WipeWhenDone wipePad(pad, 0xFF);
   words::Store<detail::kOrder<C>>(
       pad.data(), Self().EncryptBlock(words::Load<Word, detail::kOrder<C>>(register_.data())));
   bytes::XorBytes(out, in, pad.data(), length);
@@ -177,7 +171,7 @@ void TNrv_blockmodes<C, K, B>::DecryptCBC(const void* in, void* out, std::int32_
     std::size_t i = 0;
     if constexpr (constexpr int P = detail::ParallelBlocks<C>(); P > 1) {
       Word sealed[P], plain[P];
-      detail::ScrubOnExit<decltype(plain)> scrubPlain{plain};
+      const WipeWhenDone wipePlain(plain, 0xFF);
       for (; i + P <= whole; i += P) {
 #pragma GCC unroll 16
         for (int k = 0; k < P; ++k)
@@ -241,7 +235,7 @@ void TNrv_blockmodes<C, K, B>::DecryptCFB(const void* in, void* out, std::int32_
     constexpr int kWordBytes = P < 8 ? P : 8;
     std::uint64_t line[kWords + 1];
     Word windows[P], pads[P];
-    detail::ScrubOnExit<decltype(pads)> scrubPads{pads};
+    const WipeWhenDone wipePads(pads, 0xFF);
     for (; i + P <= count; i += P) {
       line[0] = reg;
       for (int j = 0; j < kWords; ++j) {

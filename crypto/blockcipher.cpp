@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "crypto/exception.h"
-#include "crypto/secure_fill.h"
+#include "crypto/secret_bytes.h"
 #include "crypto/sha1.h"
 
 namespace norvane {
@@ -22,15 +22,10 @@ void TNrv_blockcipher::InitFromPassphrase(std::string_view passphrase) {
   hash.Init();
   hash.UpdateString(passphrase);
   std::array<std::uint8_t, TNrv_sha1::kDigestBytes> digest;
+  const WipeWhenDone wipeDigest(digest, 0xFF);
   hash.Final(digest.data());
   const std::int32_t keySize = MaxKeySize() < hash.HashSize() ? MaxKeySize() : hash.HashSize();
-  try {
-    Init(digest.data(), keySize);
-  } catch (...) {
-    SecureFillObject(digest, 0xFF);
-    throw;
-  }
-  SecureFillObject(digest, 0xFF);
+  Init(digest.data(), keySize);
 }
 
 }  // namespace norvane

@@ -96,10 +96,6 @@ void SecretBytes::Release() noexcept {
   size_ = capacity_ = 0;
 }
 
-WipeWhenDone::~WipeWhenDone() {
-  SecureFill(data_, size_, value_);
-}
-
 void KeepProcessOutOfCoreDumps() noexcept {
   ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
+
+#include "crypto/secure_fill.h"
 
 namespace norvane {
 
@@ -11,8 +15,17 @@ namespace norvane {
 // locked in memory where the process's limit allows (a refused lock is no failure); every
 // byte it ever held is overwritten through SecureFill when it is released and when it grows
 // into a larger block. Fixed size by construction, growable with Append and Resize.
+//
+// SecretBytes::Fixed<N> is the same owner with its N bytes inline, for the blocks a command
+// needs once per file (key blocks, the chunk it transforms in place): a mapping of its own for
+// each would cost several system calls and locked pages per file, which shows on runs of many
+// small files (bench/many_files.sh). Its bytes live where it lives, so they are kept out of
+// core dumps by KeepProcessOutOfCoreDumps, which both programs call first.
 class SecretBytes {
  public:
+  template <std::size_t N>
+  class Fixed;
+
   SecretBytes() noexcept = default;
   // size bytes, all zero.
   explicit SecretBytes(std::size_t size);
@@ -45,13 +58,38 @@ class SecretBytes {
   std::size_t capacity_ = 0;  // whole pages
 };
 
+template <std::size_t N>
+class SecretBytes::Fixed {
+ public:
+  Fixed() noexcept { bytes_.fill(0); }
+  // Filled with 0xFF, as the cipher components fill their key material.
+  ~Fixed() { SecureFillObject(bytes_, 0xFF); }
+  Fixed(const Fixed&) = delete;
+  Fixed& operator=(const Fixed&) = delete;
+
+  std::uint8_t* Data() noexcept { return bytes_.data(); }
+  const std::uint8_t* Data() const noexcept { return bytes_.data(); }
+  static constexpr std::size_t Size() noexcept { return N; }
+  std::string_view View() const noexcept {
+    return {reinterpret_cast<const char*>(bytes_.data()), N};
+  }
+
+ private:
+  std::array<std::uint8_t, N> bytes_;
+};
+
 // Overwrites a buffer that something else owns (an array on the stack, a library's output)
 // with value when the scope ends, however it ends.
 class WipeWhenDone {
  public:
   WipeWhenDone(void* data, std::size_t size, std::uint8_t value = 0) noexcept
       : data_(data), size_(size), value_(value) {}
-  ~WipeWhenDone();
+  // The whole of an object that holds its bytes in itself: an array, a digest state.
+  template <class T>
+  requires(std::is_trivially_copyable_v<T> &&
+           !std::is_pointer_v<T>) explicit WipeWhenDone(T& object, std::uint8_t value = 0) noexcept
+      : WipeWhenDone(&object, sizeof(T), value) {}
+  ~WipeWhenDone() { SecureFill(data_, size_, value_); }
   WipeWhenDone(const WipeWhenDone&) = delete;
   WipeWhenDone& operator=(const WipeWhenDone&) = delete;
 

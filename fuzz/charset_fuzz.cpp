@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // As a passphrase: at most 32 bytes, or a refusal that never repeats the secret.
   try {
-    const std::string key = PassphraseUtf8ToBytes(bytes);
-    FUZZ_CHECK(key.size() <= kMaxPassphraseChars);
+    const SecretBytes key = PassphraseUtf8ToBytes(bytes);
+    FUZZ_CHECK(key.Size() <= kMaxPassphraseChars);
     bool ascii = true;
     for (char c : bytes) ascii = ascii && static_cast<std::uint8_t>(c) < 0x80;
-    if (ascii) FUZZ_CHECK(key == bytes);
+    if (ascii) FUZZ_CHECK(key.View() == bytes);
   } catch (const CharsetError& error) {
     FUZZ_CHECK(IsPassphraseRefusal(error.Message()));
   }

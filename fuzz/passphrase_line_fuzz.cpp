@@ -62,7 +62,7 @@ std::optional<std::string> ReadLineOf(const fuzz::MemoryFile& file, std::size_t&
   FUZZ_CHECK(::lseek(file.Fd(), 0, SEEK_SET) == 0);
   std::optional<std::string> line;
   try {
-    line = std::string(cli::ReadFirstLine(file.Fd()).Value());
+    line = std::string(cli::ReadFirstLine(file.Fd()).View());
   } catch (const Exception& error) {
     refusal = error.Message();
   }
@@ -76,7 +76,7 @@ std::string FromPassphraseFile(const std::string& name) {
   arguments.passphraseSource = cli::PassphraseSource::File;
   arguments.passphraseFile = name;
   try {
-    return "passphrase: " + std::string(cli::ObtainPassphrase(arguments, false).Value());
+    return "passphrase: " + std::string(cli::ObtainPassphrase(arguments, false).View());
   } catch (const Exception& error) {
     return "refused: " + error.Message();
   }
@@ -84,7 +84,7 @@ std::string FromPassphraseFile(const std::string& name) {
 
 std::string ThroughCharset(std::string_view line) {
   try {
-    return "passphrase: " + PassphraseUtf8ToBytes(line);
+    return "passphrase: " + std::string(PassphraseUtf8ToBytes(line).View());
   } catch (const Exception& error) {
     return "refused: " + error.Message();
   }

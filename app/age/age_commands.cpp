@@ -19,7 +19,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
-#include "crypto/secure_fill.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::age {
 
@@ -88,26 +88,20 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   ProgressReport progress(options.progress, KnownSize(status));
   const bool readAhead = S_ISREG(status.st_mode);
-  std::vector<std::uint8_t> buffers(2 * kReadBytes);
-  auto piece = [&](std::uint64_t index) { return buffers.data() + (index % 2) * kReadBytes; };
-  try {
-    std::size_t got = ReadChunk(inputFd, piece(0), kReadBytes, progress);
-    for (std::uint64_t index = 0;; ++index) {
-      std::future<std::size_t> ahead;
-      if (readAhead && got == kReadBytes) {
-        ahead = std::async(std::launch::async,
-                           [&, index] { return ReadFully(inputFd, piece(index + 1), kReadBytes); });
-      }
-      write(piece(index), got);
-      progress.Advance(got);
-      if (got < kReadBytes) break;
-      got = readAhead ? ahead.get() : ReadChunk(inputFd, piece(index + 1), kReadBytes, progress);
+  SecretBytes buffers(2 * kReadBytes);
+  auto piece = [&](std::uint64_t index) { return buffers.Data() + (index % 2) * kReadBytes; };
+  std::size_t got = ReadChunk(inputFd, piece(0), kReadBytes, progress);
+  for (std::uint64_t index = 0;; ++index) {
+    std::future<std::size_t> ahead;
+    if (readAhead && got == kReadBytes) {
+      ahead = std::async(std::launch::async,
+                         [&, index] { return ReadFully(inputFd, piece(index + 1), kReadBytes); });
     }
-  } catch (...) {
-    SecureFill(buffers.data(), buffers.size(), 0);
-    throw;
+    write(piece(index), got);
+    progress.Advance(got);
+    if (got < kReadBytes) break;
+    got = readAhead ? ahead.get() : ReadChunk(inputFd, piece(index + 1), kReadBytes, progress);
   }
-  SecureFill(buffers.data(), buffers.size(), 0);
 }
 
 ReadResult DecryptAll(ByteSource& input, const struct stat& status, std::string_view passphrase,

@@ -15,6 +15,7 @@
 #include "app/age/payload.h"
 #include "app/commands/parallel_tuning.h"
 #include "app/commands/worker_group.h"
+#include "crypto/secret_bytes.h"
 #include "crypto/secure_fill.h"
 
 namespace norvane::age {
@@ -22,19 +23,6 @@ namespace norvane::age {
 namespace {
 
 constexpr std::string_view kBinaryStart = "age-encryption.org/";
-
-// Wipes a key however the scope that holds it ends.
-template <class T>
-class WipedOnExit {
- public:
-  explicit WipedOnExit(T& secret) noexcept : secret_(secret) {}
-  ~WipedOnExit() { SecureFillObject(secret_, 0); }
-  WipedOnExit(const WipedOnExit&) = delete;
-  WipedOnExit& operator=(const WipedOnExit&) = delete;
-
- private:
-  T& secret_;
-};
 
 class PayloadReader {
  public:
@@ -45,10 +33,8 @@ class PayloadReader {
         batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
         sealed_(std::make_unique_for_overwrite<std::uint8_t[]>((settings.readAhead ? 2 : 1) *
                                                                batchChunks_ * kSealedChunkBytes)),
-        plain_(std::make_unique_for_overwrite<std::uint8_t[]>(2 * batchChunks_ * kChunkBytes)),
+        plain_(2 * batchChunks_ * kChunkBytes),
         workers_(std::max(1u, settings.threads)) {}
-
-  ~PayloadReader() { SecureFill(plain_.get(), 2 * batchChunks_ * kChunkBytes, 0); }
 
   // Batches are opened into two plaintext buffers in turn: one is written while the next
   // batch is read and opened into the other. With read-ahead the sealed batches take turns
@@ -58,7 +44,7 @@ class PayloadReader {
     std::future<Batch> ahead;
     Batch batch = ReadBatch(0, 0);
     for (std::uint64_t index = 0;; ++index) {
-      plainBatch_ = plain_.get() + (index % 2) * batchChunks_ * kChunkBytes;
+      plainBatch_ = plain_.Data() + (index % 2) * batchChunks_ * kChunkBytes;
       sealedBatch_ = SealedBuffer(index);
       // The byte that showed a batch was not the last starts the next one.
       if (!batch.atEnd && settings_.readAhead) {
@@ -151,7 +137,7 @@ class PayloadReader {
   const ReadSettings& settings_;
   std::size_t batchChunks_;
   std::unique_ptr<std::uint8_t[]> sealed_;
-  std::unique_ptr<std::uint8_t[]> plain_;
+  SecretBytes plain_;
   std::uint8_t* plainBatch_ = nullptr;   // the half of plain_ the batch opens into
   std::uint8_t* sealedBatch_ = nullptr;  // and the part of sealed_ it opens from
   std::uint64_t first_ = 0;              // index of the batch's first chunk
@@ -169,7 +155,7 @@ void OpenPayload(LineReader& input, const Header& header, const FileKey& fileKey
     throw DamagedPayload("the file ends before its payload");
   }
   Key key = PayloadKey(fileKey, nonce);
-  WipedOnExit wipeKey(key);
+  const WipeWhenDone wipeKey(key);
   PayloadReader(input, key, settings).Run(sink);
 }
 
@@ -180,7 +166,7 @@ ReadResult DecryptBinary(ByteSource& source, std::string_view passphrase, ByteSi
   std::optional<FileKey> fileKey =
       UnwrapWithPassphrase(header.stanzas, passphrase, settings.maxWorkFactor);
   if (!fileKey) return ReadResult::IncorrectPassphrase;
-  WipedOnExit wipeFileKey(*fileKey);
+  const WipeWhenDone wipeFileKey(*fileKey);
   OpenPayload(input, header, *fileKey, sink, settings);
   return ReadResult::Opened;
 }

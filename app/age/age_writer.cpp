@@ -5,6 +5,7 @@
 
 #include "app/age/age_errors.h"
 #include "app/commands/parallel_tuning.h"
+#include "crypto/secret_bytes.h"
 #include "crypto/secure_fill.h"
 
 namespace norvane::age {
@@ -12,32 +13,28 @@ namespace norvane::age {
 AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const WriteSettings& settings)
     : out_(settings.armor ? armor_.emplace(out) : out),
       batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
-      plain_(std::make_unique_for_overwrite<std::uint8_t[]>(batchChunks_ * kChunkBytes)),
+      plain_(batchChunks_ * kChunkBytes),
       sealed_(std::make_unique_for_overwrite<std::uint8_t[]>(2 * batchChunks_ * kSealedChunkBytes)),
       output_(out_),
       workers_(std::max(1u, settings.threads)) {
-  FileKey fileKey;
-  RandomBytes(fileKey);
   std::string header;
-  try {
+  {
+    FileKey fileKey;
+    const WipeWhenDone wipeFileKey(fileKey);
+    RandomBytes(fileKey);
     header = HeaderWithoutMac({WrapWithPassphrase(fileKey, passphrase, settings.workFactor)});
     header += MacLineEnd(HeaderMac(fileKey, header));
     std::uint8_t nonce[kPayloadNonceBytes];
     RandomBytes(nonce);
     payloadKey_ = PayloadKey(fileKey, nonce);
     header.append(reinterpret_cast<const char*>(nonce), sizeof nonce);
-  } catch (...) {
-    SecureFillObject(fileKey, 0);
-    throw;
   }
-  SecureFillObject(fileKey, 0);
   if (settings.digest) hash_.emplace();
   out_.Write(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
 }
 
 AgeWriter::~AgeWriter() {
   SecureFillObject(payloadKey_, 0);
-  SecureFill(plain_.get(), batchChunks_ * kChunkBytes, 0);
 }
 
 void AgeWriter::Write(const std::uint8_t* data, std::size_t size) {
@@ -48,7 +45,7 @@ void AgeWriter::Write(const std::uint8_t* data, std::size_t size) {
     // chunk.
     if (held_ == capacity) Flush(false);
     const std::size_t take = std::min(size, capacity - held_);
-    std::memcpy(plain_.get() + held_, data, take);
+    std::memcpy(plain_.Data() + held_, data, take);
     held_ += take;
     data += take;
     size -= take;
@@ -73,7 +70,7 @@ void AgeWriter::Flush(bool last) {
   workers_.Run(chunks, [&](std::size_t i) {
     const std::size_t size = std::min(kChunkBytes, held_ - i * kChunkBytes);
     Seal(payloadKey_, ChunkNonce(first + i, last && i == chunks - 1),
-         {plain_.get() + i * kChunkBytes, size}, sealed + i * kSealedChunkBytes);
+         {plain_.Data() + i * kChunkBytes, size}, sealed + i * kSealedChunkBytes);
   });
   output_.Start(sealed, held_ + chunks * kTagBytes);
   nextChunk_ += chunks;

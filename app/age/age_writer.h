@@ -12,6 +12,7 @@
 #include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/worker_group.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::age {
 
@@ -50,7 +51,7 @@ class AgeWriter {
   ByteSink& out_;
   Key payloadKey_{};
   std::size_t batchChunks_;
-  std::unique_ptr<std::uint8_t[]> plain_;
+  SecretBytes plain_;
   std::unique_ptr<std::uint8_t[]> sealed_;
   BackgroundWrite output_;  // after the buffers: it ends its write before they go
   std::size_t held_ = 0;

@@ -8,9 +8,10 @@
 #include "app/age/age_errors.h"
 #include "app/age/age_file_writer.h"
 #include "app/age/command_support.h"
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::age {
 
@@ -19,9 +20,9 @@ namespace {
 // Whether the check block of passphrase and cipher is the one stored.
 bool Matches(const std::uint8_t* stored, std::string_view passphrase, TNrv_blockcipher& cipher) {
   WipeOnExit wipe(cipher);
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
-  return EqualBlocks(stored, checkBlock.data(), kKeyBlockBytes);
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
+  return EqualBlocks(stored, checkBlock.Data(), kKeyBlockBytes);
 }
 
 // The cipher whose check block the container starts with, or nullptr, found before the
@@ -29,18 +30,18 @@ bool Matches(const std::uint8_t* stored, std::string_view passphrase, TNrv_block
 // are, so the decryption after this reads the container from its start.
 TNrv_blockcipher* CipherOf(const InputFile& input, std::string_view passphrase,
                            const ContainerCipherChoice& choice) {
-  ScrubbedBuffer<kKeyBlockBytes> stored;
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
   ssize_t got;
   do {
-    got = ::pread(input.Fd(), stored.data(), kKeyBlockBytes, 0);
+    got = ::pread(input.Fd(), stored.Data(), kKeyBlockBytes, 0);
   } while (got < 0 && errno == EINTR);
   if (got < 0) throw InOutError::FromSystemError(errno);
   if (static_cast<std::size_t>(got) != kKeyBlockBytes) throw InOutError::ReadBeyondEndOfFile();
   if (choice.checkBlocks == nullptr) {
     TNrv_blockcipher& selected = choice.algorithms.SelectedCipher();
-    return Matches(stored.data(), passphrase, selected) ? &selected : nullptr;
+    return Matches(stored.Data(), passphrase, selected) ? &selected : nullptr;
   }
-  const auto index = choice.checkBlocks->Match(stored.data());
+  const auto index = choice.checkBlocks->Match(stored.Data());
   return index ? choice.algorithms.Item(*index).cipher : nullptr;
 }
 

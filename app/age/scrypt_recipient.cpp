@@ -6,6 +6,7 @@
 
 #include "app/age/age_errors.h"
 #include "app/age/base64_strict.h"
+#include "crypto/secret_bytes.h"
 #include "crypto/secure_fill.h"
 
 namespace norvane::age {
@@ -43,12 +44,12 @@ Stanza WrapWithPassphrase(const FileKey& fileKey, std::string_view passphrase, i
   std::array<std::uint8_t, kSaltBytes> salt;
   RandomBytes(salt);
   Key key = WrapKey(passphrase, salt.data(), workFactor);
+  const WipeWhenDone wipeKey(key);
   Stanza stanza;
   stanza.args = {std::string(kType), EncodeBase64Unpadded(salt.data(), salt.size()),
                  std::to_string(workFactor)};
   stanza.body.resize(kBodyBytes);
   Seal(key, kZeroNonce, fileKey, stanza.body.data());
-  SecureFillObject(key, 0);
   return stanza;
 }
 
@@ -82,9 +83,9 @@ std::optional<FileKey> UnwrapWithPassphrase(const std::vector<Stanza>& stanzas,
     throw DamagedHeader("the passphrase recipient's body has the wrong length");
   }
   Key key = WrapKey(passphrase, salt->data(), std::stoi(factor));
+  const WipeWhenDone wipeKey(key);
   FileKey fileKey;
   const bool opened = Open(key, kZeroNonce, stanza.body, fileKey.data());
-  SecureFillObject(key, 0);
   if (!opened) {
     SecureFillObject(fileKey, 0);
     return std::nullopt;

@@ -1,13 +1,11 @@
 #include "app/commands/chunk_pipeline.h"
 
 #include "app/commands/posix_file.h"
-#include "crypto/secure_fill.h"
 
 namespace norvane {
 
 ChunkPipeline::ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes)
-    : chunkBytes_(chunkBytes),
-      buffers_(std::make_unique_for_overwrite<std::uint8_t[]>(kChunks * chunkBytes)) {
+    : chunkBytes_(chunkBytes), buffers_(kChunks * chunkBytes) {
   reader_ = std::jthread([this, inputFd](std::stop_token stop) { Read(stop, inputFd); });
   writer_ = std::jthread([this, &output](std::stop_token stop) { Write(stop, output); });
 }
@@ -17,11 +15,10 @@ ChunkPipeline::~ChunkPipeline() {
   writer_.request_stop();
   if (reader_.joinable()) reader_.join();
   if (writer_.joinable()) writer_.join();
-  SecureFill(buffers_.get(), kChunks * chunkBytes_, 0xFF);
 }
 
 std::uint8_t* ChunkPipeline::Chunk(std::uint64_t sequence) noexcept {
-  return buffers_.get() + (sequence % kChunks) * chunkBytes_;
+  return buffers_.Data() + (sequence % kChunks) * chunkBytes_;
 }
 
 std::span<std::uint8_t> ChunkPipeline::Next() {

@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
 
 #include "app/commands/output_file.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -45,7 +45,7 @@ class ChunkPipeline {
   void Publish(Change change, Wakes&... wakes);
 
   std::size_t chunkBytes_;
-  std::unique_ptr<std::uint8_t[]> buffers_;
+  SecretBytes buffers_;
   std::size_t sizes_[kChunks] = {};
 
   std::mutex mutex_;

@@ -1,6 +1,7 @@
 #include "app/commands/container_cipher.h"
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -10,8 +11,8 @@ ContainerCheckBlocks::ContainerCheckBlocks(std::string_view passphrase,
   for (std::size_t i = 0; i < algorithms.Count(); ++i) {
     TNrv_blockcipher& cipher = *algorithms.Item(i).cipher;
     WipeOnExit wipe(cipher);
-    ScrubbedBuffer<kKeyBlockBytes> keyBlock;
-    KeyForContainer(passphrase, cipher, keyBlock.data(), blocks_[i].data());
+    SecretBytes::Fixed<kKeyBlockBytes> keyBlock;
+    KeyForContainer(passphrase, cipher, keyBlock.Data(), blocks_[i].data());
   }
 }
 
@@ -26,10 +27,10 @@ std::optional<std::size_t> ContainerCheckBlocks::Match(const std::uint8_t* store
 
 std::optional<std::size_t> IdentifyContainer(int inFd, const ContainerCheckBlocks& candidates,
                                              const ProgressCallback& progress) {
-  ScrubbedBuffer<kKeyBlockBytes> stored;
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
   ProgressReport report(progress, 0);
-  ReadCheckBlock(inFd, stored.data(), report);
-  return candidates.Match(stored.data());
+  ReadCheckBlock(inFd, stored.Data(), report);
+  return candidates.Match(stored.Data());
 }
 
 std::optional<std::size_t> DecryptStreamOfAnyCipher(int inFd, const ByteSink& sink,
@@ -38,13 +39,13 @@ std::optional<std::size_t> DecryptStreamOfAnyCipher(int inFd, const ByteSink& si
                                                     const AlgorithmList& algorithms,
                                                     const ProgressCallback& progress) {
   ProgressReport report(progress, 0);
-  ScrubbedBuffer<kKeyBlockBytes> stored;
-  ReadCheckBlock(inFd, stored.data(), report);
-  const std::optional<std::size_t> found = candidates.Match(stored.data());
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
+  ReadCheckBlock(inFd, stored.Data(), report);
+  const std::optional<std::size_t> found = candidates.Match(stored.Data());
   if (!found) return std::nullopt;
   // The cipher's own check decides: candidates made for another passphrase cannot slip a
   // wrong key through.
-  if (!DecryptAfterCheckBlock(stored.data(), inFd, sink, passphrase,
+  if (!DecryptAfterCheckBlock(stored.Data(), inFd, sink, passphrase,
                               *algorithms.Item(*found).cipher, report)) {
     return std::nullopt;
   }

@@ -4,8 +4,9 @@
 
 #include <cerrno>
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/errors.h"
+#include "crypto/secret_bytes.h"
 #include "crypto/sha1.h"
 
 namespace norvane {
@@ -70,16 +71,16 @@ void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
 
 void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
                        const ByteSink& sink, ProgressReport& progress) {
-  ScrubbedBuffer<kChunkBytes> buffer;
-  TransformSerially(direction, cipher, inFd, sink, progress, {buffer.data(), kChunkBytes});
+  SecretBytes::Fixed<kChunkBytes> buffer;
+  TransformSerially(direction, cipher, inFd, sink, progress, {buffer.Data(), kChunkBytes});
 }
 
 void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress) {
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
-  sink(checkBlock.data(), kKeyBlockBytes);
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
+  sink(checkBlock.Data(), kKeyBlockBytes);
   ProgressReport report(progress, 0);
   TransformSerially(Direction::Encrypt, cipher, inFd, sink, report);
 }
@@ -93,10 +94,10 @@ void ReadCheckBlock(int inFd, std::uint8_t* stored, ProgressReport& progress) {
 bool DecryptAfterCheckBlock(const std::uint8_t* stored, int inFd, const ByteSink& sink,
                             std::string_view passphrase, TNrv_blockcipher& cipher,
                             ProgressReport& progress) {
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
-  if (!EqualBlocks(stored, checkBlock.data(), kKeyBlockBytes)) return false;
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
+  if (!EqualBlocks(stored, checkBlock.Data(), kKeyBlockBytes)) return false;
   progress.Advance(kKeyBlockBytes);
   TransformSerially(Direction::Decrypt, cipher, inFd, sink, progress);
   return true;
@@ -106,9 +107,9 @@ bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress) {
   WipeOnExit wipe(cipher);
   ProgressReport report(progress, 0);
-  ScrubbedBuffer<kKeyBlockBytes> stored;
-  ReadCheckBlock(inFd, stored.data(), report);
-  return DecryptAfterCheckBlock(stored.data(), inFd, sink, passphrase, cipher, report);
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
+  ReadCheckBlock(inFd, stored.Data(), report);
+  return DecryptAfterCheckBlock(stored.Data(), inFd, sink, passphrase, cipher, report);
 }
 
 }  // namespace norvane

@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "app/commands/chunk_pipeline.h"
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/parallel_decryption.h"
 #include "app/commands/posix_file.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -110,33 +111,33 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   const bool detect = direction == Direction::Decrypt && options.candidates != nullptr;
   TNrv_blockcipher* chosen = detect ? nullptr : &algorithms.SelectedCipher();
   ProgressReport progress(options.progress, input.KnownSize());
-  ScrubbedBuffer<kKeyBlockBytes> stored;
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
   std::optional<std::size_t> found;
   if (direction == Direction::Decrypt) {
-    if (ReadFully(input.Fd(), stored.data(), kKeyBlockBytes) != kKeyBlockBytes) {
+    if (ReadFully(input.Fd(), stored.Data(), kKeyBlockBytes) != kKeyBlockBytes) {
       throw InOutError::ReadBeyondEndOfFile();
     }
   }
   if (detect) {
-    found = options.candidates->Match(stored.data());
+    found = options.candidates->Match(stored.Data());
     if (!found) return Outcome(FileCommandResult::IncorrectPassphrase);
     chosen = algorithms.Item(*found).cipher;
   }
 
   // The key block stays until the end: threads that decrypt key their own components with it.
-  ScrubbedBuffer<kKeyBlockBytes> keyBlock, checkBlock;
+  SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   TNrv_blockcipher& cipher = *chosen;
   WipeOnExit wipe(cipher);
-  KeyForContainer(passphrase, cipher, keyBlock.data(), checkBlock.data());
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
 
   if (direction == Direction::Encrypt) {
-    output.Write(checkBlock.data(), kKeyBlockBytes);
+    output.Write(checkBlock.Data(), kKeyBlockBytes);
   } else {
-    if (!EqualBlocks(stored.data(), checkBlock.data(), kKeyBlockBytes)) {
+    if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
       FileCommandOutcome outcome = Outcome(FileCommandResult::IncorrectPassphrase);
       if (!detect && options.nameMatchingCipher) {
         cipher.Wipe();
-        outcome.cipher = ContainerCheckBlocks(passphrase, algorithms).Match(stored.data());
+        outcome.cipher = ContainerCheckBlocks(passphrase, algorithms).Match(stored.Data());
       }
       return outcome;
     }
@@ -154,15 +155,15 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
     output.Write(data, bytes);
   };
   if (direction == Direction::Decrypt && size != 0 && body >= options.parallel.from) {
-    DecryptOverlapped(cipher, keyBlock.data(), body, input, output, progress, options.parallel);
+    DecryptOverlapped(cipher, keyBlock.Data(), body, input, output, progress, options.parallel);
   } else if (size != 0 && body >= kLargeBufferBytes) {
     // Encryption chains every block to the one before, so a second thread could only move
     // bytes, and moving them between cores costs more processor time than the overlap saves
     // (bench/encrypt_cpu.sh): read straight into one large buffer, written straight from it.
     // Small bodies keep the small buffer and spare wiping the large one.
-    ScrubbedBuffer<kLargeBufferBytes> buffer;
+    SecretBytes::Fixed<kLargeBufferBytes> buffer;
     TransformSerially(direction, cipher, input.Fd(), sink, progress,
-                      {buffer.data(), kLargeBufferBytes});
+                      {buffer.Data(), kLargeBufferBytes});
   } else {
     TransformSerially(direction, cipher, input.Fd(), sink, progress);
   }

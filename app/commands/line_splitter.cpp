@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/commands/posix_file.h"
-#include "crypto/secure_fill.h"
 
 namespace norvane {
 
@@ -20,20 +19,13 @@ TextLines SplitLines(std::string_view text) {
   return lines;
 }
 
-LineReader::LineReader(int fd, std::size_t bufferBytes)
-    : fd_(fd),
-      capacity_(bufferBytes),
-      buffer_(std::make_unique_for_overwrite<char[]>(bufferBytes)) {}
-
-LineReader::~LineReader() {
-  SecureFill(buffer_.get(), capacity_, 0xFF);
-}
+LineReader::LineReader(int fd, std::size_t bufferBytes) : fd_(fd), buffer_(bufferBytes) {}
 
 bool LineReader::Fill() {
   while (!atEnd_) {
-    size_ = ReadFully(fd_, buffer_.get(), capacity_);
-    atEnd_ = size_ < capacity_;
-    position_ = afterCr_ && size_ > 0 && buffer_[0] == '\n' ? 1 : 0;
+    size_ = ReadFully(fd_, buffer_.Data(), buffer_.Size());
+    atEnd_ = size_ < buffer_.Size();
+    position_ = afterCr_ && size_ > 0 && buffer_.Data()[0] == '\n' ? 1 : 0;
     if (size_ > 0) afterCr_ = false;
     // A buffer that held only the LF of a CR LF gives nothing: read on.
     if (position_ < size_ || (atEnd_ && lineOpen_)) return true;
@@ -49,7 +41,7 @@ bool LineReader::Next(Piece& piece) {
     piece = {{}, true};
     return true;
   }
-  const char* start = buffer_.get() + position_;
+  const char* start = buffer_.View().data() + position_;
   const std::size_t left = size_ - position_;
   const char* lf = static_cast<const char*>(std::memchr(start, '\n', left));
   const char* cr = static_cast<const char*>(
@@ -63,10 +55,10 @@ bool LineReader::Next(Piece& piece) {
   }
   piece = {{start, static_cast<std::size_t>(brk - start)}, true};
   lineOpen_ = false;
-  position_ = static_cast<std::size_t>(brk - buffer_.get()) + 1;
+  position_ = static_cast<std::size_t>(brk - buffer_.View().data()) + 1;
   if (brk == cr) {
     if (position_ < size_) {
-      if (buffer_[position_] == '\n') ++position_;
+      if (buffer_.Data()[position_] == '\n') ++position_;
     } else {
       afterCr_ = true;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
 
 #include "app/commands/text_commands.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -25,7 +25,6 @@ class LineReader {
   };
 
   LineReader(int fd, std::size_t bufferBytes);
-  ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -39,8 +38,7 @@ class LineReader {
 
  private:
   int fd_;
-  std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
+  SecretBytes buffer_;
   std::size_t size_ = 0;
   std::size_t position_ = 0;
   bool atEnd_ = false;

@@ -2,7 +2,6 @@
 
 #include <sys/random.h>
 
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +10,7 @@
 #include <system_error>
 
 #include "app/commands/charset.h"
-#include "crypto/secure_fill.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -29,19 +28,18 @@ constexpr unsigned kAcceptBelow = 256 - 256 % kAlphabet.size();
 
 // A batch of random bytes, wiped when it goes.
 struct RandomBatch {
-  std::array<std::uint8_t, 64> bytes;
-  std::size_t next = bytes.size();
-  ~RandomBatch() { SecureFillObject(bytes, 0); }
+  SecretBytes::Fixed<64> bytes;
+  std::size_t next = bytes.Size();
 
   std::uint8_t Take() {
-    if (next == bytes.size()) Refill();
-    return bytes[next++];
+    if (next == bytes.Size()) Refill();
+    return bytes.Data()[next++];
   }
 
   void Refill() {
     std::size_t filled = 0;
-    while (filled < bytes.size()) {
-      const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    while (filled < bytes.Size()) {
+      const ssize_t got = getrandom(bytes.Data() + filled, bytes.Size() - filled, 0);
       if (got < 0) {
         if (errno == EINTR) continue;
         throw std::system_error(errno, std::generic_category(), "getrandom");

@@ -1,42 +1,32 @@
 #include "app/commands/passphrase_rules.h"
 
 #include "app/commands/utf8.h"
-#include "crypto/secure_fill.h"
 
 namespace norvane {
 
-namespace {
-
-// Scrubs a text that held passphrase characters before it is released.
-struct ScrubText {
-  std::u32string& text;
-  ~ScrubText() { SecureFill(text.data(), text.size() * sizeof(char32_t), 0); }
-};
-
-}  // namespace
-
-std::string PassphraseToBytes(std::u32string_view passphrase) {
+SecretBytes PassphraseToBytes(std::u32string_view passphrase) {
   if (passphrase.size() > kMaxPassphraseChars) {
     throw CharsetError("The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
                        " characters");
   }
-  std::string bytes(passphrase.size(), '\0');
+  SecretBytes bytes(passphrase.size());
   for (std::size_t i = 0; i < passphrase.size(); ++i) {
     const auto byte = ByteOfChar(passphrase[i]);
     if (!byte) {
-      SecureFill(bytes.data(), bytes.size(), 0);
       // The position, not the character: it is part of a secret.
       throw CharsetError("Character " + std::to_string(i + 1) +
                          " of the passphrase is not in the Windows-1252 character set");
     }
-    bytes[i] = static_cast<char>(*byte);
+    bytes.Data()[i] = *byte;
   }
   return bytes;
 }
 
-std::string PassphraseUtf8ToBytes(std::string_view utf8) {
+SecretBytes PassphraseUtf8ToBytes(std::string_view utf8) {
+  // Room for the whole text first: no character ever moves, so the one block is wiped.
   std::u32string text;
-  ScrubText scrub{text};
+  text.reserve(utf8.size());
+  const WipeWhenDone wipeText(text.data(), text.capacity() * sizeof(char32_t));
   if (!DecodeUtf8(utf8, text)) throw CharsetError("The passphrase is not valid UTF-8 text");
   return PassphraseToBytes(text);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/commands/windows1252.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -15,7 +16,7 @@ inline constexpr std::size_t kMaxPassphraseChars = 32;
 // Refuses a passphrase of more than kMaxPassphraseChars characters or with a character outside
 // the set; the error names the character's position, never the character, since it is part
 // of a secret.
-std::string PassphraseToBytes(std::u32string_view passphrase);
-std::string PassphraseUtf8ToBytes(std::string_view utf8);
+SecretBytes PassphraseToBytes(std::u32string_view passphrase);
+SecretBytes PassphraseUtf8ToBytes(std::string_view utf8);
 
 }  // namespace norvane

@@ -2,43 +2,26 @@
 
 #include <zxcvbn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
-#include <vector>
 
-#include "crypto/secure_fill.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
 namespace {
 
-// The buffer zxcvbn reads: the passphrase with a terminating NUL, wiped however the estimate
-// ends.
-class WipedCString {
- public:
-  // Reserved whole first, so no reallocation leaves an unwiped copy behind.
-  explicit WipedCString(std::string_view text) {
-    bytes_.reserve(text.size() + 1);
-    bytes_.assign(text.begin(), text.end());
-    bytes_.push_back('\0');
-  }
-  ~WipedCString() { SecureFill(bytes_.data(), bytes_.size(), 0); }
-  WipedCString(const WipedCString&) = delete;
-  WipedCString& operator=(const WipedCString&) = delete;
-  const std::vector<char>& bytes() const noexcept { return bytes_; }
-
- private:
-  std::vector<char> bytes_;
-};
-
 // zxcvbn reads a C string, so a NUL inside the passphrase would end it early and hide what
 // follows. Each NUL-separated piece is estimated on its own and the pieces' bits are added, as
 // for independent parts of one passphrase.
 double EntropyBits(std::string_view utf8) {
-  const WipedCString text(utf8);
+  // The C string zxcvbn reads: the passphrase and its terminating NUL.
+  SecretBytes text(utf8.size() + 1);
+  std::copy(utf8.begin(), utf8.end(), text.Data());
+  const std::string_view bytes = text.View();
   double bits = 0;
-  const auto& bytes = text.bytes();
   for (std::size_t start = 0; start < bytes.size();) {
     const char* piece = bytes.data() + start;
     bits += ZxcvbnMatch(piece, nullptr, nullptr);

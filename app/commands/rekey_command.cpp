@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
+#include "crypto/secret_bytes.h"
 #include "crypto/sha1.h"
 
 namespace norvane {
 
 namespace {
 
-using Digest = ScrubbedBuffer<TNrv_sha1::kDigestBytes>;
+using Digest = SecretBytes::Fixed<TNrv_sha1::kDigestBytes>;
 
 RekeyOutcome Ended(RekeyResult result, int systemError = 0) {
   RekeyOutcome outcome;
@@ -49,8 +50,8 @@ void VerifyReadBack(int fd, std::string_view passphrase, TNrv_blockcipher& ciphe
       },
       passphrase, cipher, secondHalf);
   Digest digest;
-  hash.Final(digest.data());
-  if (!opened || !EqualBlocks(digest.data(), expected, TNrv_sha1::kDigestBytes)) {
+  hash.Final(digest.Data());
+  if (!opened || !EqualBlocks(digest.Data(), expected, TNrv_sha1::kDigestBytes)) {
     throw RekeyVerificationFailed();
   }
 }
@@ -75,11 +76,11 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
   const std::uint64_t size = input.KnownSize();
 
   ProgressReport progress(options.progress, 2 * size);
-  ScrubbedBuffer<kKeyBlockBytes> stored, keyBlock, checkBlock;
-  ReadCheckBlock(input.Fd(), stored.data(), progress);
+  SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
+  ReadCheckBlock(input.Fd(), stored.Data(), progress);
   std::size_t oldIndex = 0;
   if (options.candidates != nullptr) {
-    const std::optional<std::size_t> found = options.candidates->Match(stored.data());
+    const std::optional<std::size_t> found = options.candidates->Match(stored.Data());
     if (!found) return Ended(RekeyResult::IncorrectPassphrase);
     oldIndex = *found;
   } else {
@@ -88,8 +89,8 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
   }
   TNrv_blockcipher& oldCipher = *from.Item(oldIndex).cipher;
   WipeOnExit wipeOld(oldCipher);
-  KeyForContainer(passphrase, oldCipher, keyBlock.data(), checkBlock.data());
-  if (!EqualBlocks(stored.data(), checkBlock.data(), kKeyBlockBytes)) {
+  KeyForContainer(passphrase, oldCipher, keyBlock.Data(), checkBlock.Data());
+  if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
     return Ended(RekeyResult::IncorrectPassphrase);
   }
   RekeyOutcome outcome;
@@ -109,31 +110,31 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
 
   TNrv_blockcipher& newCipher = *to.Item(outcome.to).cipher;
   WipeOnExit wipeNew(newCipher);
-  KeyForContainer(newPassphrase, newCipher, keyBlock.data(), checkBlock.data());
-  output.Write(checkBlock.data(), kKeyBlockBytes);
+  KeyForContainer(newPassphrase, newCipher, keyBlock.Data(), checkBlock.Data());
+  output.Write(checkBlock.Data(), kKeyBlockBytes);
   progress.Advance(kKeyBlockBytes);
 
   // Decrypted chunks arrive whole but the last, so encrypting each as it comes gives the
   // bytes of one call over the whole body, the final piece included.
   TNrv_sha1 hash;
   hash.Init();
-  ScrubbedBuffer<kChunkBytes> plain;
+  SecretBytes::Fixed<kChunkBytes> plain;
   TransformSerially(
       Direction::Decrypt, oldCipher, input.Fd(),
       [&](const std::uint8_t* data, std::size_t bytes) {
-        std::copy(data, data + bytes, plain.data());
-        hash.Update(plain.data(), static_cast<std::int32_t>(bytes));
-        newCipher.EncryptCBC(plain.data(), plain.data(), static_cast<std::int32_t>(bytes));
-        output.Write(plain.data(), bytes);
+        std::copy(data, data + bytes, plain.Data());
+        hash.Update(plain.Data(), static_cast<std::int32_t>(bytes));
+        newCipher.EncryptCBC(plain.Data(), plain.Data(), static_cast<std::int32_t>(bytes));
+        output.Write(plain.Data(), bytes);
       },
       progress);
   oldCipher.Wipe();
   Digest digest;
-  hash.Final(digest.data());
+  hash.Final(digest.Data());
 
   const FileDescriptor back = output.ReadBack();
   if (!back.IsOpen()) throw InOutError::FromOutputSystemError(errno != 0 ? errno : EBADF);
-  VerifyReadBack(back.Get(), newPassphrase, newCipher, digest.data(), size, options.progress);
+  VerifyReadBack(back.Get(), newPassphrase, newCipher, digest.Data(), size, options.progress);
   if (!SameAsBefore(status, input.Fd())) throw FileChangedMeanwhile();
   input.Close();
   output.Commit();

@@ -5,11 +5,11 @@
 #include <exception>
 #include <limits>
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/parallel_decryption.h"
 #include "crypto/base64.h"
 #include "crypto/exception.h"
-#include "crypto/secure_fill.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -61,14 +61,14 @@ void DecryptLinesInParallel(const TextLines& lines, std::string_view passphrase,
   cipher.InitFromPassphrase(passphrase);
   WipeOnExit wipe(cipher);
   const std::size_t count = lines.size();
-  std::string stream;
+  SecretBytes stream;
   std::vector<std::size_t> lengths;
   lengths.reserve(count);
   std::exception_ptr malformed;
   for (std::size_t i = 0; i < count && !malformed; ++i) {
     try {
       const std::string bytes = DecodeBase64(lines[i]);
-      stream += bytes;
+      stream.Append(bytes);
       lengths.push_back(bytes.size());
     } catch (const Exception&) {
       malformed = std::current_exception();
@@ -81,14 +81,13 @@ void DecryptLinesInParallel(const TextLines& lines, std::string_view passphrase,
         DecryptionThreads(cipher, &TNrv_blockcipher::DecryptCFB, tuning,
                           kTextConsumerBytesPerSecond),
         EffectiveRangeBytes(tuning));
-    decryption.Decrypt(reinterpret_cast<std::uint8_t*>(stream.data()), stream.size());
+    decryption.Decrypt(stream.Data(), stream.Size());
   }
   std::size_t offset = 0;
   for (const std::size_t length : lengths) {
-    output.push_back(stream.substr(offset, length));
+    output.emplace_back(stream.View().substr(offset, length));
     offset += length;
   }
-  SecureFill(stream.data(), stream.size(), 0xFF);
   if (malformed) std::rethrow_exception(malformed);
   cipher.Reset();
 }

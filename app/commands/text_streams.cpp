@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/commands/cipher_guard.h"
+#include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/display_text.h"
 #include "app/commands/line_batches.h"
 #include "app/commands/line_splitter.h"
@@ -14,7 +14,7 @@
 #include "app/commands/posix_file.h"
 #include "crypto/base64.h"
 #include "crypto/exception.h"
-#include "crypto/secure_fill.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
@@ -25,40 +25,25 @@ namespace {
 constexpr std::size_t kSliceBytes = 3 << 12;  // whole Base64 groups
 constexpr std::size_t kSliceRoom = kSliceBytes * kMaxDisplayUtf8PerByte + 8;
 
-// A heap buffer that may hold plaintext, overwritten before it is released.
-class ScrubbedBytes {
- public:
-  explicit ScrubbedBytes(std::size_t size)
-      : size_(size), bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)) {}
-  ~ScrubbedBytes() { SecureFill(bytes_.get(), size_, 0xFF); }
-  ScrubbedBytes(const ScrubbedBytes&) = delete;
-  ScrubbedBytes& operator=(const ScrubbedBytes&) = delete;
-  std::uint8_t* data() noexcept { return bytes_.get(); }
-
- private:
-  std::size_t size_;
-  std::unique_ptr<std::uint8_t[]> bytes_;
-};
-
 // Text for a descriptor, gathered and written in batches of kWriteBatchBytes.
 class BatchedWriter {
  public:
   explicit BatchedWriter(int fd) : fd_(fd), buffer_(kWriteBatchBytes + kSliceRoom) {}
 
   // Room for up to kSliceRoom bytes; Commit says how many were used.
-  char* Room() noexcept { return reinterpret_cast<char*>(buffer_.data()) + size_; }
+  char* Room() noexcept { return reinterpret_cast<char*>(buffer_.Data()) + size_; }
   void Commit(std::size_t used) {
     size_ += used;
     if (size_ >= kWriteBatchBytes) Flush();
   }
   void Flush() {
-    WriteFully(fd_, buffer_.data(), size_);
+    WriteFully(fd_, buffer_.Data(), size_);
     size_ = 0;
   }
 
  private:
   int fd_;
-  ScrubbedBytes buffer_;
+  SecretBytes buffer_;
   std::size_t size_ = 0;
 };
 
@@ -155,7 +140,7 @@ void EncryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
   cipher.InitFromPassphrase(passphrase);
   WipeOnExit wipe(cipher);
   LineReader reader(inFd, kTextBatchBytes);
-  ScrubbedBytes bytes(kTextBatchBytes + 1);  // one batch of line bytes, converted
+  SecretBytes bytes(kTextBatchBytes + 1);  // one batch of line bytes, converted
   std::vector<Segment> segments;
   DisplayUtf8Decoder decoder;
   Base64LineEncoder encoder;
@@ -166,14 +151,14 @@ void EncryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
     for (LineReader::Piece piece; reader.Next(piece);) {
       std::size_t size = piece.bytes.size();
       if (options.displayText) {
-        size = decoder.Convert(piece.bytes, piece.endsLine, bytes.data() + used);
+        size = decoder.Convert(piece.bytes, piece.endsLine, bytes.Data() + used);
       } else if (size > 0) {  // the piece that ends a line at the input's end may be empty
-        std::memcpy(bytes.data() + used, piece.bytes.data(), size);
+        std::memcpy(bytes.Data() + used, piece.bytes.data(), size);
       }
       segments.push_back({size, piece.endsLine});
       used += size;
     }
-    std::uint8_t* line = bytes.data();
+    std::uint8_t* line = bytes.Data();
     for (const Segment& segment : segments) {
       // A segment is at most a batch, well within the cipher's 32-bit lengths.
       cipher.EncryptCFB(line, line, static_cast<std::int32_t>(segment.size));
@@ -193,7 +178,7 @@ void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
   LineReader reader(inFd, kTextBatchBytes);
   // A batch decodes to at most three quarters of its size; fewer bytes than a block wait for
   // the next batch, since the threads need a block of ciphertext before each of their ranges.
-  ScrubbedBytes decoded(kTextBatchBytes / 4 * 3 + blockBytes + 8);
+  SecretBytes decoded(kTextBatchBytes / 4 * 3 + blockBytes + 8);
   std::size_t pending = 0;
   std::vector<Segment> segments;
   Base64LineDecoder decoder;
@@ -213,9 +198,9 @@ void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
             cipher, [passphrase](TNrv_blockcipher& extra) { extra.InitFromPassphrase(passphrase); },
             &TNrv_blockcipher::DecryptCFB, threads, EffectiveRangeBytes(options.parallel));
       }
-      decryption->Decrypt(decoded.data(), pending);
+      decryption->Decrypt(decoded.Data(), pending);
     }
-    const std::uint8_t* line = decoded.data();
+    const std::uint8_t* line = decoded.Data();
     for (const Segment& segment : segments) {
       PutPlain(out, line, segment.size, segment.endsLine, options.displayText);
       line += segment.size;
@@ -227,7 +212,7 @@ void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
   // In the display form the Base64 lines are text as well: a batch goes through the character
   // set whole before any of it is decoded, so that a refused character stops the command with
   // nothing of its batch written, as in encryption.
-  ScrubbedBytes converted(options.displayText ? kTextBatchBytes + 1 : 0);
+  SecretBytes converted(options.displayText ? kTextBatchBytes + 1 : 0);
   DisplayUtf8Decoder charset;
   std::vector<LineReader::Piece> pieces;
   std::exception_ptr malformed;
@@ -236,7 +221,7 @@ void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
     std::size_t used = 0;
     for (LineReader::Piece piece; reader.Next(piece);) {
       if (options.displayText) {
-        std::uint8_t* into = converted.data() + used;
+        std::uint8_t* into = converted.Data() + used;
         std::size_t size;
         try {
           size = charset.Convert(piece.bytes, piece.endsLine, into);
@@ -252,7 +237,7 @@ void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
     for (const LineReader::Piece& piece : pieces) {
       try {
         const std::size_t size =
-            decoder.Feed(piece.bytes, piece.endsLine, decoded.data() + pending);
+            decoder.Feed(piece.bytes, piece.endsLine, decoded.Data() + pending);
         segments.push_back({size, piece.endsLine});
         pending += size;
       } catch (const Exception&) {

@@ -24,7 +24,7 @@ std::chrono::milliseconds clipboardHold = kClipboardHold;
 using TextDigest = std::array<std::uint8_t, TNrv_sha1::kDigestBytes>;
 
 TextDigest DigestOf(const QString& text) {
-  const WipedUtf8 utf8(text);
+  const SecretBytes utf8 = Utf8Bytes(text);
   TNrv_sha1 sha1;
   sha1.Init();
   sha1.Update(utf8.View().data(), static_cast<std::int32_t>(utf8.View().size()));

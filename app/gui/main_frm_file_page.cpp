@@ -95,7 +95,7 @@ void TMainFrm::DecryptBtn1Click() {
 void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel) {
   const std::string inName = FileNameBytes(InFileBox->text());
   const std::string outName = FileNameBytes(OutFileBox->text());
-  const PassphraseBytes passphrase(*PasswordBox);
+  const SecretBytes passphrase = PassphraseBytes(*PasswordBox);
   FileCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
   options.regularInOnly = true;  // a device typed as In would never end
@@ -115,7 +115,7 @@ void TMainFrm::RunAgeDecryption() {
   const std::string outName = FileNameBytes(OutFileBox->text());
   // age keys with the passphrase as typed, its UTF-8 text: no character set, and none of the
   // container's limits on its length beyond what the box itself takes.
-  const WipedUtf8 passphrase(PasswordBox->text());
+  const SecretBytes passphrase = Utf8Bytes(PasswordBox->text());
   age::AgeCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
   RunNamedCommand(

@@ -97,7 +97,7 @@ void TMainFrm::RunTextCommand(TextCommand command) {
   StringsM2->clear();
   TNrv_blockcipher& cipher = algorithms_.SelectedCipher();
   const TextLines lines = LinesOfBox(*StringsM1);
-  const PassphraseBytes passphrase(*PasswordBox);
+  const SecretBytes passphrase = PassphraseBytes(*PasswordBox);
   TextLines output;
   try {
     command(lines, passphrase.View(), cipher, output);

@@ -1,23 +1,21 @@
 #include "app/gui/passphrase_bytes.h"
 
+#include <QByteArray>
+
 #include "app/commands/charset.h"
-#include "crypto/secure_fill.h"
 
 namespace norvane {
 
-WipedUtf8::WipedUtf8(const QString& text) : utf8_(text.toUtf8()) {}
-
-WipedUtf8::~WipedUtf8() {
-  SecureFill(utf8_.data(), static_cast<std::size_t>(utf8_.size()), 0);
+SecretBytes Utf8Bytes(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
+  const WipeWhenDone wipeUtf8(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  SecretBytes bytes;
+  bytes.Append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  return bytes;
 }
 
-PassphraseBytes::PassphraseBytes(const QLineEdit& box) {
-  const WipedUtf8 utf8(box.text());
-  bytes_ = PassphraseUtf8ToBytes(utf8.View());
-}
-
-PassphraseBytes::~PassphraseBytes() {
-  SecureFill(bytes_.data(), bytes_.size(), 0);
+SecretBytes PassphraseBytes(const QLineEdit& box) {
+  return PassphraseUtf8ToBytes(Utf8Bytes(box.text()).View());
 }
 
 }  // namespace norvane

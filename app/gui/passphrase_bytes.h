@@ -1,41 +1,18 @@
 #pragma once
 
-#include <QByteArray>
 #include <QLineEdit>
-#include <string>
-#include <string_view>
+#include <QString>
+
+#include "crypto/secret_bytes.h"
 
 namespace norvane {
 
-// A QString's UTF-8 form, overwritten when it goes.
-class WipedUtf8 {
- public:
-  explicit WipedUtf8(const QString& text);
-  ~WipedUtf8();
-  WipedUtf8(const WipedUtf8&) = delete;
-  WipedUtf8& operator=(const WipedUtf8&) = delete;
-  std::string_view View() const {
-    return {utf8_.constData(), static_cast<std::size_t>(utf8_.size())};
-  }
+// A text's UTF-8 form, made without leaving an unwiped copy behind.
+SecretBytes Utf8Bytes(const QString& text);
 
- private:
-  QByteArray utf8_;
-};
-
-// The passphrase box's text as the bytes the ciphers see. The bytes, and the UTF-8 copy they
-// are made from, are overwritten before they are released. A character outside the
-// character set raises CharsetError.
-class PassphraseBytes {
- public:
-  explicit PassphraseBytes(const QLineEdit& box);
-  ~PassphraseBytes();
-  PassphraseBytes(const PassphraseBytes&) = delete;
-  PassphraseBytes& operator=(const PassphraseBytes&) = delete;
-
-  std::string_view View() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
+// The passphrase box's text as the bytes the ciphers see. The UTF-8 copy they are made from is
+// overwritten before it is released. A character outside the character set raises
+// CharsetError.
+SecretBytes PassphraseBytes(const QLineEdit& box);
 
 }  // namespace norvane

@@ -33,7 +33,7 @@ StrengthBar::StrengthBar(QWidget* parent) : QProgressBar(parent) {
 void StrengthBar::ShowStrengthOf(const QString& text) {
   StrengthEstimate estimate;
   {
-    const WipedUtf8 utf8(text);
+    const SecretBytes utf8 = Utf8Bytes(text);
     estimate = EstimatePassphrase(utf8.View(), PassphraseFormat::Container());
   }
   strength_ = estimate.strength;

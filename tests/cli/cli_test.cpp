@@ -34,7 +34,7 @@ class CliTool : public PerCipher {
     PerCipher::SetUp();
     WriteFile(folder_ / "pw", kPassphraseUtf8 + "\r\n");
     WriteFile(folder_ / "data", RandomBytes(30000, 11));
-    passphrase_ = PassphraseUtf8ToBytes(kPassphraseUtf8);
+    passphrase_ = PassphraseUtf8ToBytes(kPassphraseUtf8).View();
   }
 
   CliResult Tool(std::vector<std::string> args, std::string stdinText = {},

@@ -68,13 +68,13 @@ TEST(PassphraseLine, WhatFollowsStaysUnreadInAPipeAndInAFile) {
     ASSERT_EQ(::write(ends[1], row.input.data(), row.input.size()),
               static_cast<ssize_t>(row.input.size()));
     ::close(ends[1]);
-    EXPECT_EQ(ReadFirstLine(ends[0]).Value(), "pw");
+    EXPECT_EQ(ReadFirstLine(ends[0]).View(), "pw");
     EXPECT_EQ(Rest(ends[0]), row.rest);
     ::close(ends[0]);
 
     test::WriteFile(folder / "input", row.input);
     FileDescriptor file(::open((folder / "input").c_str(), O_RDONLY | O_CLOEXEC));
-    EXPECT_EQ(ReadFirstLine(file.Get()).Value(), "pw");
+    EXPECT_EQ(ReadFirstLine(file.Get()).View(), "pw");
     EXPECT_EQ(Rest(file.Get()), row.rest);
   }
 }
@@ -89,7 +89,7 @@ TEST(PassphraseLine, TheLongestLineReadsTheSameWhateverItsBreak) {
     const std::string input = longest + lineBreak + "rest";
     ASSERT_EQ(::write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     ::close(ends[1]);
-    EXPECT_EQ(ReadFirstLine(ends[0]).Value(), longest);
+    EXPECT_EQ(ReadFirstLine(ends[0]).View(), longest);
     EXPECT_EQ(Rest(ends[0]), "rest");
     ::close(ends[0]);
   }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands/cipher_guard.h"
 #include "app/commands/file_commands.h"
+#include "crypto/secret_bytes.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/reliability/released_memory_recorder.h"
 
@@ -18,8 +18,8 @@ TEST_P(BufferWipe, ChunkBuffersAreOverwrittenBeforeTheyAreReleased) {
   WriteFile(folder_ / "plain", RandomBytes(300000, 9));
   FileCommandOptions options;
   options.baseFolder = folder_.Path();
-  // Encryption works in one buffer on the stack (ScrubbedBuffer below); decryption's chunks go
-  // through the reading and writing threads, even for this small file.
+  // Encryption works in one buffer on the stack (SecretBytes::Fixed below); decryption's
+  // chunks go through the reading and writing threads, even for this small file.
   ASSERT_EQ(EncryptFileCommand("plain", "sealed", "pass", algorithms_, options).result,
             FileCommandResult::Encrypted);
   options.parallel = {.from = 0, .threads = 2, .rangeBytes = 4096};
@@ -32,12 +32,13 @@ TEST_P(BufferWipe, ChunkBuffersAreOverwrittenBeforeTheyAreReleased) {
   EXPECT_TRUE(ReadFile(folder_ / "back") == ReadFile(folder_ / "plain"));
 }
 
-TEST(ScrubbedBuffer, IsOverwrittenWhenItEnds) {
+TEST(FixedSecretBytes, IsOverwrittenWhenItEnds) {
   // The plain loop's 8192-byte buffer lives on the stack: its own storage is looked at.
-  alignas(ScrubbedBuffer<8192>) unsigned char storage[sizeof(ScrubbedBuffer<8192>)];
-  auto* buffer = new (storage) ScrubbedBuffer<8192>;
-  std::fill(buffer->bytes.begin(), buffer->bytes.end(), 0x5A);
-  buffer->~ScrubbedBuffer();
+  using Buffer = SecretBytes::Fixed<8192>;
+  alignas(Buffer) unsigned char storage[sizeof(Buffer)];
+  auto* buffer = new (storage) Buffer;
+  std::fill(buffer->Data(), buffer->Data() + buffer->Size(), 0x5A);
+  buffer->~Buffer();
   EXPECT_TRUE(std::all_of(std::begin(storage), std::end(storage),
                           [](unsigned char b) { return b == 0xFF; }));
 }

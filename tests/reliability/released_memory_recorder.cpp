@@ -1,6 +1,10 @@
 // Array new and delete of the whole process, each block with a header that holds its size, so
-// that delete[] can look at the bytes before it frees them.
+// that delete[] can look at the bytes before it frees them; and munmap, which secret memory
+// is given back with, looking at the mapping before the kernel takes it.
 #include "tests/reliability/released_memory_recorder.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,20 +37,21 @@ void* Allocate(std::size_t size) {
   return block + kHeader;
 }
 
+void Look(const void* data, std::size_t size) noexcept {
+  const std::lock_guard lock(mutex);
+  auto& blocks = Blocks();
+  if (recording && size >= minimum && blocks.size() < blocks.capacity()) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const bool wiped =
+        std::all_of(bytes, bytes + size, [&](std::uint8_t b) { return b == bytes[0]; });
+    blocks.push_back({size, wiped});
+  }
+}
+
 void Release(void* data) noexcept {
   if (data == nullptr) return;
   auto* block = static_cast<std::uint8_t*>(data) - kHeader;
-  const std::size_t size = *reinterpret_cast<std::size_t*>(block);
-  {
-    const std::lock_guard lock(mutex);
-    auto& blocks = Blocks();
-    if (recording && size >= minimum && blocks.size() < blocks.capacity()) {
-      const auto* bytes = static_cast<const std::uint8_t*>(data);
-      const bool wiped =
-          std::all_of(bytes, bytes + size, [&](std::uint8_t b) { return b == bytes[0]; });
-      blocks.push_back({size, wiped});
-    }
-  }
+  Look(data, *reinterpret_cast<std::size_t*>(block));
   std::free(block);
 }
 
@@ -85,4 +90,11 @@ void operator delete[](void* data, std::size_t) noexcept {
 }
 void operator delete[](void* data, const std::nothrow_t&) noexcept {
   norvane::test::Release(data);
+}
+
+// Only this program's own calls come here (the C library unmaps its blocks internally), and
+// every mapping they give back is one that was readable and writable.
+extern "C" int munmap(void* address, std::size_t length) noexcept {
+  norvane::test::Look(address, length);
+  return static_cast<int>(::syscall(SYS_munmap, address, length));
 }

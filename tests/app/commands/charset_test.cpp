@@ -57,11 +57,11 @@ TEST(Charset, KnownCharacters) {
 }
 
 TEST(Charset, PassphraseBecomesWindows1252Bytes) {
-  EXPECT_EQ(PassphraseUtf8ToBytes("caf\xC3\xA9\xE2\x82\xAC"), "caf\xE9\x80");
-  EXPECT_EQ(PassphraseToBytes(U"caf\u00E9\u20AC"), "caf\xE9\x80");
-  EXPECT_EQ(PassphraseUtf8ToBytes(""), "");
-  EXPECT_EQ(PassphraseUtf8ToBytes(std::string(32, 'x')), std::string(32, 'x'));
-  EXPECT_EQ(PassphraseUtf8ToBytes(std::string(16, 'x') + "\xE2\x82\xAC\xE2\x82\xAC"),
+  EXPECT_EQ(PassphraseUtf8ToBytes("caf\xC3\xA9\xE2\x82\xAC").View(), "caf\xE9\x80");
+  EXPECT_EQ(PassphraseToBytes(U"caf\u00E9\u20AC").View(), "caf\xE9\x80");
+  EXPECT_EQ(PassphraseUtf8ToBytes("").View(), "");
+  EXPECT_EQ(PassphraseUtf8ToBytes(std::string(32, 'x')).View(), std::string(32, 'x'));
+  EXPECT_EQ(PassphraseUtf8ToBytes(std::string(16, 'x') + "\xE2\x82\xAC\xE2\x82\xAC").View(),
             std::string(16, 'x') + "\x80\x80");
 }
 

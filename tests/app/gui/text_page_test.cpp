@@ -51,7 +51,7 @@ TEST_F(TextPageTest, EncryptAndDecryptLinesThroughTheButtons) {
     plainBytes.push_back(DisplayUtf8ToBytes(line.toStdString(), 1));
   }
   TextLines expected;
-  EncryptLines(plainBytes, PassphraseUtf8ToBytes(passphrase.toStdString()),
+  EncryptLines(plainBytes, PassphraseUtf8ToBytes(passphrase.toStdString()).View(),
                *CreateCipherComponents().front(), expected);
   QStringList expectedLines;
   for (const std::string& line : expected) expectedLines << QString::fromStdString(line);
