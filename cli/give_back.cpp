@@ -11,6 +11,7 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::cli {
 
@@ -24,12 +25,14 @@ void Relay(int from, int to, std::string first) {
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
   ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+  // What passes through may be the plaintext a command is about to encrypt.
+  const WipeWhenDone wipeFirst(first.data(), first.size());
   try {
     WriteFully(to, first.data(), first.size());
-    char buffer[65536];
-    for (std::size_t got; (got = ReadFully(from, buffer, sizeof buffer)) > 0;) {
-      WriteFully(to, buffer, got);
-      if (got < sizeof buffer) break;
+    SecretBytes::Fixed<65536> buffer;
+    for (std::size_t got; (got = ReadFully(from, buffer.Data(), buffer.Size())) > 0;) {
+      WriteFully(to, buffer.Data(), got);
+      if (got < buffer.Size()) break;
     }
   } catch (const std::exception&) {
   }
