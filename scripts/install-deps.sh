@@ -13,6 +13,7 @@ packages=(
   libzxcvbn-dev python3
   clang libclang-rt-14-dev
   libsodium-dev age
+  zsh fish
   "$@"
 )
 
