@@ -18,6 +18,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
+# The Windows build, cross-compiled with mingw-w64, and its tests under wine.
+scripts/build-windows.sh
+
 # Every fuzz target for a short bounded time, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any finding fails the run.
 fuzz/run.sh 20

@@ -4,6 +4,19 @@
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 
+if(WIN32)
+  # What mingw-w64 gives a Windows executable: address space randomisation (with 64-bit
+  # entropy), data execution prevention, stack protection and fortified calls, both of which
+  # need libssp. -fstack-clash-protection crashes this compiler, and ld has no RELRO for PE.
+  add_compile_options(-fstack-protector-strong)
+  add_link_options(LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat -fstack-protector-strong)
+  link_libraries(ssp)
+  if(NOT NORVANE_SANITIZE AND NOT NORVANE_FUZZ)
+    add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  return()
+endif()
+
 check_pie_supported(OUTPUT_VARIABLE pie_message LANGUAGES CXX)
 if(CMAKE_CXX_LINK_PIE_SUPPORTED)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)

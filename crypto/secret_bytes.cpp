@@ -1,27 +1,19 @@
 #include "crypto/secret_bytes.h"
 
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "crypto/secure_fill.h"
+#include "platform/secure_memory.h"
 
 namespace norvane {
 
 namespace {
 
-std::size_t PageBytes() noexcept {
-  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return page;
-}
-
 std::size_t WholePages(std::size_t bytes) noexcept {
-  const std::size_t page = PageBytes();
+  const std::size_t page = platform::SecretPageBytes();
   return (bytes + page - 1) / page * page;
 }
 
@@ -49,12 +41,7 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
 void SecretBytes::Reserve(std::size_t capacity) {
   if (capacity <= capacity_) return;
   const std::size_t bytes = WholePages(capacity);
-  void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) throw std::bad_alloc();
-  // Both are requests: an old kernel or a small RLIMIT_MEMLOCK refuses them, and the bytes
-  // are still wiped however they end.
-  ::madvise(block, bytes, MADV_DONTDUMP);
-  ::mlock(block, bytes);
+  void* block = platform::AllocateSecretPages(bytes);
   auto* grown = static_cast<std::uint8_t*>(block);
   if (size_ != 0) std::memcpy(grown, data_, size_);
   const std::size_t size = size_;
@@ -90,14 +77,13 @@ void SecretBytes::Clear() noexcept {
 void SecretBytes::Release() noexcept {
   if (data_ == nullptr) return;
   SecureFill(data_, capacity_, 0);
-  ::munlock(data_, capacity_);
-  ::munmap(data_, capacity_);
+  platform::ReleaseSecretPages(data_, capacity_);
   data_ = nullptr;
   size_ = capacity_ = 0;
 }
 
 void KeepProcessOutOfCoreDumps() noexcept {
-  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  platform::KeepProcessOutOfCoreDumps();
 }
 
 }  // namespace norvane

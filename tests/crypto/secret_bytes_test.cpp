@@ -31,22 +31,32 @@ std::string MappingFlags(const void* address) {
   return {};
 }
 
-TEST(SecretBytes, PagesAreKeptOutOfCoreDumpsAndGrowingKeepsTheBytes) {
+// Growing byte by byte across several pages, as a line is read; every block it moves to is
+// marked, and the inline form too. The marks are Linux's (/proc/self/smaps).
+TEST(SecretBytes, PagesAreKeptOutOfCoreDumps) {
   SecretBytes secret;
-  std::string expected;
-  // Byte by byte across several pages, as a line is read; every block it moves to is marked.
   for (int i = 0; i < 10000; ++i) {
     const auto byte = static_cast<char>(i * 7);
     secret.Append(&byte, 1);
-    expected += byte;
     if (i == 0 || i == 9999) {
       EXPECT_NE(MappingFlags(secret.Data()).find(" dd"), std::string::npos);
     }
   }
+  const SecretBytes fixed(32);
+  EXPECT_NE(MappingFlags(fixed.Data()).find(" dd"), std::string::npos);
+}
+
+TEST(SecretBytes, GrowingAndMovingKeepTheBytes) {
+  SecretBytes secret;
+  std::string expected;
+  for (int i = 0; i < 10000; ++i) {
+    const auto byte = static_cast<char>(i * 7);
+    secret.Append(&byte, 1);
+    expected += byte;
+  }
   EXPECT_EQ(secret.View(), expected);
   const SecretBytes fixed(32);
   EXPECT_EQ(fixed.View(), std::string(32, '\0'));
-  EXPECT_NE(MappingFlags(fixed.Data()).find(" dd"), std::string::npos);
 
   SecretBytes moved(std::move(secret));
   EXPECT_EQ(moved.View(), expected);
