@@ -1,7 +1,5 @@
 #include "app/commands/passphrase_generator.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +9,7 @@
 
 #include "app/commands/charset.h"
 #include "crypto/secret_bytes.h"
+#include "platform/random_bytes.h"
 
 namespace norvane {
 
@@ -37,15 +36,7 @@ struct RandomBatch {
   }
 
   void Refill() {
-    std::size_t filled = 0;
-    while (filled < bytes.Size()) {
-      const ssize_t got = getrandom(bytes.Data() + filled, bytes.Size() - filled, 0);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw std::system_error(errno, std::generic_category(), "getrandom");
-      }
-      filled += static_cast<std::size_t>(got);
-    }
+    platform::FillRandomBytes(bytes.Data(), bytes.Size());
     next = 0;
   }
 };
