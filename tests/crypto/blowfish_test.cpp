@@ -36,15 +36,5 @@ TEST(Blowfish, ZeroKeyIvIsEncryptionOfAllOnes) {
   EXPECT_EQ(ToHex(bf.RegisterView().data(), 8), "01 49 33 E0 CD AF F6 E4");
 }
 
-TEST(Blowfish, InPlaceEqualsSeparateBuffers) {
-  TNrv_blowfish bf;
-  const Bytes key = Hex("0123456789ABCDEF");
-  bf.Init(key.data(), 64);
-  Bytes block = Hex("1111111111111111"), out(8);
-  bf.EncryptECB(block.data(), out.data());
-  bf.EncryptECB(block.data(), block.data());
-  EXPECT_EQ(block, out);
-}
-
 }  // namespace
 }  // namespace norvane

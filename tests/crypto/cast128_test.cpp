@@ -12,18 +12,6 @@ using test::Bytes;
 using test::Hex;
 using test::ToHex;
 
-Bytes Padded(Bytes key) {
-  key.resize(16, 0);
-  return key;
-}
-
-Bytes Encrypt(TNrv_cast128& c, const Bytes& key, const Bytes& block) {
-  c.Init(key.data(), static_cast<std::int32_t>(key.size() * 8));
-  Bytes out(8);
-  c.EncryptECB(block.data(), out.data());
-  return out;
-}
-
 TEST(Cast128, PublishedVectorsBothWays) {
   TNrv_cast128 c;
   test::ExpectEcbVectors(c, "cast128-vectors.txt");
@@ -63,25 +51,6 @@ TEST(Cast128, RoundCountSurvivesWipeAndRefusedKey) {
   c.Init(key.data(), 128);
   EXPECT_ANY_THROW(c.Init(key.data(), 136));
   EXPECT_EQ(c.Rounds(), 16);
-}
-
-// A short key is zero-padded for the schedule, but keeps its own round count.
-TEST(Cast128, ShortKeySharesSubkeysWithItsPaddingButNotAlwaysTheRounds) {
-  TNrv_cast128 shortKey, padded;
-  const Bytes block = Hex("0123456789ABCDEF");
-  for (const char* hex : {"01234567123456782345", "0123456712345678234567"}) {
-    const Bytes key = Hex(hex);
-    SCOPED_TRACE(hex);
-    const Bytes shortOut = Encrypt(shortKey, key, block),
-                paddedOut = Encrypt(padded, Padded(key), block);
-    EXPECT_TRUE(std::equal(shortKey.KeyMaterialView().begin(), shortKey.KeyMaterialView().end(),
-                           padded.KeyMaterialView().begin()));
-    if (key.size() <= 10) {
-      EXPECT_NE(shortOut, paddedOut);  // 12 rounds against 16
-    } else {
-      EXPECT_EQ(shortOut, paddedOut);
-    }
-  }
 }
 
 TEST(Cast128, SBoxesAreThePublishedOnes) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <span>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -212,6 +214,45 @@ TEST(CipherList, FixedOrderAndProperties) {
     EXPECT_EQ(list[i]->BlockSize(), row.block) << row.name;
     EXPECT_EQ(list[i]->MaxKeySize(), row.maxKey) << row.name;
     EXPECT_EQ(list[i]->AlgorithmId(), row.id) << row.name;
+  }
+}
+
+// The ciphers whose schedule reads a short key as the key followed by zero bytes: the same
+// key material at every length, an odd byte count included, and the same encryption from the
+// length on where the short key gets all the rounds (CAST-128 runs 12 rounds up to 80 bits).
+// Blowfish repeats a short key instead, and Rijndael's rounds follow the key's length.
+TEST(CipherList, ShortKeysAreTheirZeroCompletion) {
+  const struct {
+    const char* name;
+    std::int32_t allRoundsFromBits;
+  } rows[] = {{"Cast128", 88}, {"Gost", 8}, {"Misty1", 8}, {"IDEA", 8}};
+  std::mt19937 gen(2994);
+  for (const auto& row : rows) {
+    const auto list = CreateCipherComponents();
+    const auto found = std::ranges::find_if(
+        list, [&](const auto& cipher) { return cipher->Algorithm() == row.name; });
+    ASSERT_NE(found, list.end()) << row.name;
+    TNrv_blockcipher& shortKey = **found;
+    const std::unique_ptr<TNrv_blockcipher> completed = shortKey.Clone();
+    const auto maxBytes = static_cast<std::size_t>(shortKey.MaxKeySize() / 8);
+    for (std::size_t used = 1; used < maxBytes; ++used) {
+      SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(used) + " key bytes");
+      std::vector<std::uint8_t> key(maxBytes, 0), block(8), a(8), b(8);
+      for (std::size_t i = 0; i < used; ++i) key[i] = static_cast<std::uint8_t>(gen());
+      for (auto& x : block) x = static_cast<std::uint8_t>(gen());
+      const std::vector<std::uint8_t> exact(key.begin(),
+                                            key.begin() + static_cast<std::ptrdiff_t>(used));
+      shortKey.Init(exact.data(), static_cast<std::int32_t>(used * 8));
+      completed->Init(key.data(), shortKey.MaxKeySize());
+      EXPECT_TRUE(std::ranges::equal(shortKey.KeyMaterialView(), completed->KeyMaterialView()));
+      shortKey.EncryptECB(block.data(), a.data());
+      completed->EncryptECB(block.data(), b.data());
+      if (static_cast<std::int32_t>(used * 8) >= row.allRoundsFromBits) {
+        EXPECT_EQ(a, b);
+      } else {
+        EXPECT_NE(a, b);
+      }
+    }
   }
 }
 

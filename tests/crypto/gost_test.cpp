@@ -73,25 +73,6 @@ TEST(Gost, PublishedVectorsBothWays) {
   test::ExpectEcbVectors(gost, "gost-vectors.txt");
 }
 
-// A key that ends in zero bytes encrypts as the same key without them.
-TEST(Gost, ShortKeysEqualTheirZeroCompletion) {
-  TNrv_gost full, shortened;
-  for (const auto& r : test::ReadVectorFile(test::TestDataPath("gost-vectors.txt"))) {
-    const Bytes key = Hex(r.at("Key")), in = Hex(r.at("In"));
-    std::size_t used = key.size();
-    while (used > 1 && key[used - 1] == 0) --used;
-    if (used == key.size()) continue;
-    SCOPED_TRACE(r.at("Key"));
-    full.Init(key.data(), 256);
-    const Bytes exact(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(used));
-    shortened.Init(exact.data(), static_cast<std::int32_t>(used * 8));
-    Bytes a(8), b(8);
-    full.EncryptECB(in.data(), a.data());
-    shortened.EncryptECB(in.data(), b.data());
-    EXPECT_EQ(ToHex(b), ToHex(a));
-  }
-}
-
 TEST(Gost, DrivesHashToItsPublishedTestDigests) {
   TNrv_gost gost;
   test::GostR3411Hash hash(gost);

@@ -84,24 +84,6 @@ TEST(Idea, InvIsTheInverseOfEveryWord) {
   }
 }
 
-// A short key is the same key followed by zero bytes, an odd byte count included.
-TEST(Idea, ShortKeyEqualsZeroPaddedKey) {
-  const Bytes block = Hex("0123456789ABCDEF");
-  for (const char* hex : {"0102030405060708", "A1B2C3"}) {
-    SCOPED_TRACE(hex);
-    Bytes key = Hex(hex), padded = key;
-    padded.resize(16, 0);
-    TNrv_idea a, b;
-    a.Init(key.data(), static_cast<std::int32_t>(key.size() * 8));
-    b.Init(padded.data(), 128);
-    Bytes outA(8), outB(8);
-    a.EncryptECB(block.data(), outA.data());
-    b.EncryptECB(block.data(), outB.data());
-    EXPECT_EQ(outA, outB);
-    EXPECT_TRUE(std::ranges::equal(a.EncryptionSubkeys(), b.EncryptionSubkeys()));
-  }
-}
-
 // Keys whose subkeys hit 0 and 1, the words that are their own inverses, still decrypt.
 TEST(Idea, DecryptionInvertsEncryptionForDegenerateKeys) {
   TNrv_idea idea;

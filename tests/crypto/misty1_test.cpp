@@ -64,25 +64,6 @@ TEST(Misty1, IvOfThePublishedKeyIsEncryptionOfAllOnes) {
   EXPECT_EQ(ToHex(misty.IVView().data(), 8), "34 D9 B4 FD 5D E7 B9 37");
 }
 
-// 64-bit keys, and every other short size, encrypt as the key followed by zero bytes.
-TEST(Misty1, ShortKeysEqualTheirZeroCompletion) {
-  std::mt19937 gen(2994);
-  TNrv_misty1 shortKey, padded;
-  for (std::size_t used = 1; used < 16; ++used) {
-    SCOPED_TRACE(std::to_string(used) + " key bytes");
-    Bytes key(16, 0);
-    for (std::size_t i = 0; i < used; ++i) key[i] = static_cast<std::uint8_t>(gen());
-    const Bytes exact(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(used));
-    shortKey.Init(exact.data(), static_cast<std::int32_t>(used * 8));
-    padded.Init(key.data(), 128);
-    Bytes block(8), a(8), b(8);
-    for (auto& x : block) x = static_cast<std::uint8_t>(gen());
-    shortKey.EncryptECB(block.data(), a.data());
-    padded.EncryptECB(block.data(), b.data());
-    EXPECT_EQ(ToHex(a), ToHex(b));
-  }
-}
-
 TEST(Misty1, DecryptInvertsEncryptForEveryKeyLength) {
   TNrv_misty1 misty;
   test::ExpectDecryptInvertsEncrypt(misty, 11);
