@@ -32,6 +32,7 @@ class SilentPresenter : public MessagePresenter {
  public:
   void ShowError(const QString&) override {}
   void ShowInformation(const QString&) override {}
+  bool AskYesNo(const QString&) override { return false; }
 };
 
 struct Sample {

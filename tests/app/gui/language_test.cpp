@@ -133,7 +133,10 @@ TEST(WindowLanguage, FrenchIsShippedToo) {
   ASSERT_TRUE(french.Translated());
   const Texts texts = WindowTexts();
   EXPECT_EQ(texts.at({"EncryptBtn", "text"}), "Chiffrer");
-  EXPECT_EQ(texts.at({"LinesL", "text"}), "Lignes : 0");
+  // French keeps the space before its colon, and never breaks a line there.
+  EXPECT_EQ(texts.at({"LinesL", "text"}), QStringLiteral("Lignes\u00a0: 0"));
+  EXPECT_EQ(QCoreApplication::translate("norvane::TMainFrm", "%1 exists. Replace it?"),
+            QStringLiteral("%1 existe d\u00e9j\u00e0. Le remplacer\u00a0?"));
 }
 
 class GermanWindowTest : public WindowTest {
@@ -186,9 +189,15 @@ TEST_F(GermanWindowTest, CommandMessagesReachTheUserInGerman) {
   SetText("InFileBox", folder.File("sealed"));
   SetText("OutFileBox", folder.File("back"));
   Click("DecryptBtn");
-  EXPECT_EQ(presenter_.information.back(),
-            QStringLiteral("Falsche Passphrase\n\nDie Datei wurde mit IDEA verschl\u00fcsselt: "
-                           "W\u00e4hlen Sie IDEA in der Liste \u201eAlgorithmus\u201c aus."));
+  EXPECT_EQ(
+      presenter_.questions,
+      std::vector<QString>({QStringLiteral("Die Datei wurde mit IDEA verschl\u00fcsselt, "
+                                           "nicht mit Blowfish. Mit IDEA entschl\u00fcsseln?")}));
+  // Replacing a file asks first, in German too.
+  SetText("InFileBox", folder.File("plain"));
+  SetText("OutFileBox", folder.File("sealed"));
+  Click("EncryptBtn");
+  EXPECT_EQ(presenter_.questions.back(), folder.File("sealed") + " ist schon vorhanden. Ersetzen?");
   Click("abcShapeButton4");
   SetText("StringsM1", "AAAAA");
   Click("DecryptStrBtn");

@@ -37,7 +37,8 @@ class PassphraseStrengthTest : public WindowTest {
       ASSERT_NE(menu, nullptr);
       for (QAction* action : menu->actions()) {
         if (action->objectName() == "GeneratePassphrase") {
-          EXPECT_EQ(action->text(), "Generate passphrase");
+          // The entry names its key after a tab, where menus show keys.
+          EXPECT_EQ(action->text(), "Generate passphrase\tCtrl+G");
           action->trigger();
           chosen = true;
         }
