@@ -94,7 +94,6 @@ FileCommandOutcome CommandRunner::Run(const Command& command, const QString& lab
       if (!progress.cancelRequested) dialog.setValue(progress.percent);
     });
     refresh.start(kRefreshMilliseconds);
-    ActivateWhenShown(&dialog);
     dialog.show();
     while (!progress.finished) {
       loop.exec(progress.cancelRequested ? QEventLoop::ExcludeUserInputEvents

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 
 namespace norvane {
 
@@ -30,13 +29,6 @@ void FocusReturn::GiveTo(QWidget* control) {
   // A window that is not yet active keeps this as its focused control and hands it the
   // keyboard once it is.
   control->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-void ActivateWhenShown(QWidget* window) {
-  // Runs from the event loop that shows it, a modal one included.
-  QTimer::singleShot(0, window, [window] {
-    if (window->isVisible()) window->activateWindow();
-  });
 }
 
 void ReturnFocusWhenFinished(QDialog* dialog, QWidget* owner) {

@@ -28,10 +28,6 @@ class FocusReturn {
   QPointer<QWidget> control_;
 };
 
-// Gives window the keyboard as soon as it is on screen: without a window manager a new
-// window would otherwise show without keys reaching it. Call just before showing it.
-void ActivateWhenShown(QWidget* window);
-
 // For a dialog that is shown and closed without a modal loop: once it finishes, the focus
 // goes back to the owner window's focused control, the one the user had there last.
 void ReturnFocusWhenFinished(QDialog* dialog, QWidget* owner);

@@ -20,7 +20,6 @@ void TMainFrm::GeneratePassphraseClick() {
   auto* dialog = new GeneratedPassphraseDialog(passphrase, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   ReturnFocusWhenFinished(dialog, this);
-  ActivateWhenShown(dialog);
   dialog->open();
 }
 

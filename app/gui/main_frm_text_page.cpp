@@ -46,7 +46,6 @@ QFileDialog* MakeFileDialog(QWidget* owner, const char* name, QFileDialog::Accep
 
 QString ChosenFile(QFileDialog& dialog) {
   const FocusReturn focusReturn;
-  ActivateWhenShown(&dialog);
   const int answer = dialog.exec();
   // A name typed and taken with Enter leaves the name field's completion list open on its
   // own, above whatever window is next.

@@ -64,7 +64,6 @@ int ShowCentredOnScreen(QMessageBox& box) {
     box.adjustSize();
     box.move(screen->availableGeometry().center() - box.rect().center());
   }
-  ActivateWhenShown(&box);
   return box.exec();
 }
 

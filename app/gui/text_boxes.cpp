@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/gui/focus_look.h"
+#include "app/gui/focus_return.h"
 
 namespace norvane {
 
@@ -103,6 +104,7 @@ void PassphraseBox::ShowStatus() {
 }
 
 void PassphraseBox::contextMenuEvent(QContextMenuEvent* event) {
+  const FocusReturn focusReturn;
   const std::unique_ptr<QMenu> menu(createStandardContextMenu());
   menu->setObjectName(QStringLiteral("PassphraseMenu"));
   if (generate_) {

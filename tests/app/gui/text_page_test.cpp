@@ -132,6 +132,24 @@ TEST_F(TextPageTest, LoadsATextFileAndSavesTheLowerBoxWithCrLf) {
   EXPECT_EQ(folder.Read("out.txt"), QByteArray("caf\xE9\r\nsecond\r\nthird\r\n"));
 }
 
+TEST_F(TextPageTest, SavingOverAnExistingFileAsksFirst) {
+  ScratchFolder folder;
+  folder.Write("out.txt", "keep me");
+  SetText("StringsM2", "new");
+  const QString question = folder.File("out.txt") + " exists. Replace it?";
+  AnswerNextDialog(folder.File("out.txt"));
+  Click("FlatSpeedButton4");
+  EXPECT_EQ(presenter_.questions, std::vector<QString>({question}));
+  EXPECT_EQ(folder.Read("out.txt"), "keep me");
+
+  presenter_.answers = {true};
+  AnswerNextDialog(folder.File("out.txt"));
+  Click("FlatSpeedButton4");
+  EXPECT_EQ(presenter_.questions, std::vector<QString>({question, question}));
+  EXPECT_EQ(folder.Read("out.txt"), "new\r\n");
+  EXPECT_TRUE(presenter_.errors.empty());
+}
+
 TEST_F(TextPageTest, OpenDialogTakesAMissingNameAndReportsIt) {
   ScratchFolder folder;
   SetText("StringsM1", "kept");
