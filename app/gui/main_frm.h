@@ -56,6 +56,9 @@ class TMainFrm : public QWidget {
   // file is dropped on the window. A missing file is reported and changes nothing.
   void OpenFile(const QString& path);
 
+  // What the window asks before it replaces the file at path: "FILE exists. Replace it?"
+  static QString ReplaceQuestion(const QString& path);
+
   const AlgorithmList& Algorithms() const { return algorithms_; }
   CommandRunner& Runner() { return runner_; }
 
@@ -123,8 +126,6 @@ class TMainFrm : public QWidget {
                                              const QString& progressLabel);
   // Asks whether to decrypt with the cipher that made the file, and chooses it if so.
   bool OfferCipher(std::size_t cipher);
-  // "FILE exists. Replace it?"
-  static QString ReplaceQuestion(const QString& path);
   // A name typed into a box, as the path it designates: relative to the listed folder.
   QString InListedFolder(const QString& name) const;
   // The outcome's message as shown, with the system's reason when a file would not open.

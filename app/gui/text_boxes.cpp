@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolTip>
 #include <memory>
 #include <utility>
@@ -95,7 +96,10 @@ void PassphraseBox::SetStatus(const QString& status) {
 
 void PassphraseBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  ShowStatus();
+  // After the focus events still on their way, which would take a tooltip down again.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) ShowStatus();
+  });
 }
 
 void PassphraseBox::ShowStatus() {

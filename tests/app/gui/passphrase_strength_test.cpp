@@ -148,6 +148,7 @@ TEST_F(PassphraseStrengthTest, TheStrengthIsToldInWordsWithoutAMouse) {
   QToolTip::hideText();
   Find<QWidget>("StringsM1")->setFocus();
   box->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
   EXPECT_EQ(QToolTip::text(), words);
   box->clear();
   EXPECT_EQ(reader->text(QAccessible::Value), "");
