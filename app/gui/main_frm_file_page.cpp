@@ -106,7 +106,8 @@ void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel)
   FileCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
   options.regularInOnly = true;  // a device typed as In would never end
-  // A wrong cipher is named for the user to choose; the window never picks it by itself.
+  // A wrong cipher is found so that the window can offer the right one; only the user's Yes
+  // chooses it.
   options.nameMatchingCipher = true;
   const std::optional<std::size_t> rightCipher = RunNamedCommand(
       [&](const ProgressCallback& progress, bool replaceExisting) {
@@ -141,8 +142,8 @@ std::optional<std::size_t> TMainFrm::RunNamedCommand(const ReplacingCommand& com
                                                      const QString& progressLabel) {
   FileCommandOutcome outcome;
   // An existing out file is replaced only once the user said so. The command itself finds
-  // it, after it has tested the names and the passphrase, and where it would name the
-  // result, so a file that appears while it runs is asked about too.
+  // it, after it has tested the names, and again where it names the result, so a file that
+  // appears while it runs is asked about too.
   bool replaceExisting = false;
   for (;;) {
     try {

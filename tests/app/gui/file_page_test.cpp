@@ -234,6 +234,18 @@ TEST_F(FilePageTest, AnExistingOutFileIsReplacedOnlyAfterYes) {
   Click("DecryptBtn");
   EXPECT_EQ(presenter_.questions.size(), 3u);
   EXPECT_EQ(folder_.Read("b.new"), "bee");
+
+  // An age file asks the same.
+  age::AgeCommandOptions sealing;
+  sealing.baseFolder = folder_.Path().toStdString();
+  sealing.workFactor = 2;
+  ASSERT_EQ(age::EncryptAgeFileCommand("A.txt", "a.age", "pass", sealing).result,
+            FileCommandResult::Encrypted);
+  SetNames(folder_.File("a.age"), folder_.File("b.new"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.questions.size(), 4u);
+  EXPECT_EQ(presenter_.questions.back(), folder_.File("b.new") + " exists. Replace it?");
+  EXPECT_EQ(folder_.Read("b.new"), "bee");
 }
 
 // A file that would not open says why on a second line, in the system's words.
