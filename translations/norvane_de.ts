@@ -280,6 +280,10 @@
         <source>Home</source>
         <translation>Persönlicher Ordner</translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
 </context>
 <context>
     <name>norvane::GeneratedPassphraseDialog</name>
@@ -310,6 +314,14 @@
         <source>Information</source>
         <translation>Hinweis</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
 </context>
 <context>
     <name>norvane::PassphraseBox</name>
@@ -320,6 +332,10 @@
     <message>
         <source>Generate passphrase</source>
         <translation>Passphrase erzeugen</translation>
+    </message>
+    <message>
+        <source>%1: %2, menu: %3</source>
+        <translation>%1: %2, Menü: %3</translation>
     </message>
 </context>
 <context>
@@ -400,6 +416,10 @@
         <source>%1 billion years</source>
         <translation>%1 Milliarden Jahren</translation>
     </message>
+    <message>
+        <source>more than a billion years</source>
+        <translation>mehr als eine Milliarde Jahre</translation>
+    </message>
 </context>
 <context>
     <name>norvane::TForm1</name>
@@ -463,20 +483,12 @@
         <translation>Dateiseite angezeigt</translation>
     </message>
     <message>
-        <source>The file was encrypted with %1: choose it in the Algorithm list.</source>
-        <translation>Die Datei wurde mit %1 verschlüsselt: Wählen Sie %1 in der Liste „Algorithmus“ aus.</translation>
-    </message>
-    <message>
         <source>Algorithm</source>
         <translation>Algorithmus</translation>
     </message>
     <message>
         <source>Password</source>
         <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>Passphrase</source>
-        <translation>Passphrase</translation>
     </message>
     <message>
         <source>Folders</source>
@@ -577,6 +589,22 @@
     <message>
         <source>Passphrase strength</source>
         <translation>Stärke der Passphrase</translation>
+    </message>
+    <message>
+        <source>No algorithm is called &quot;%1&quot;. Choose one of: %2.</source>
+        <translation>Kein Algorithmus heißt „%1“. Wählen Sie einen von: %2.</translation>
+    </message>
+    <message>
+        <source>The file was encrypted with %1, not %2. Decrypt it with %1?</source>
+        <translation>Die Datei wurde mit %1 verschlüsselt, nicht mit %2. Mit %1 entschlüsseln?</translation>
+    </message>
+    <message>
+        <source>%1 exists. Replace it?</source>
+        <translation>%1 ist schon vorhanden. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine gewöhnliche Datei</translation>
     </message>
 </context>
 </TS>

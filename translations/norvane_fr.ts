@@ -92,19 +92,19 @@
     </message>
     <message>
         <source>Base64: Incorrect string format</source>
-        <translation>Base64 : format de chaîne incorrect</translation>
+        <translation>Base64&#xa0;: format de chaîne incorrect</translation>
     </message>
     <message>
         <source>%1: Not initialized</source>
-        <translation>%1 : non initialisé</translation>
+        <translation>%1&#xa0;: non initialisé</translation>
     </message>
     <message>
         <source>%1: Invalid key size - %2</source>
-        <translation>%1 : taille de clé non valide - %2</translation>
+        <translation>%1&#xa0;: taille de clé non valide - %2</translation>
     </message>
     <message>
         <source>Line %1: the character &quot;%2&quot; (%3) is not in the Windows-1252 character set</source>
-        <translation>Ligne %1 : le caractère « %2 » (%3) n’appartient pas au jeu de caractères Windows-1252</translation>
+        <translation>Ligne %1&#xa0;: le caractère «&#xa0;%2&#xa0;» (%3) n’appartient pas au jeu de caractères Windows-1252</translation>
     </message>
     <message>
         <source>Line %1 is not valid UTF-8 text</source>
@@ -136,7 +136,7 @@
     </message>
     <message>
         <source>The age file asks for scrypt work factor %1, more than the allowed maximum of %2; a higher maximum work factor opens it</source>
-        <translation>Le fichier age demande un facteur de travail scrypt de %1, au-delà du maximum autorisé de %2 ; un facteur de travail maximal plus élevé permet de l’ouvrir</translation>
+        <translation>Le fichier age demande un facteur de travail scrypt de %1, au-delà du maximum autorisé de %2&#xa0;; un facteur de travail maximal plus élevé permet de l’ouvrir</translation>
     </message>
     <message>
         <source>Not enough memory for scrypt work factor %1</source>
@@ -148,123 +148,123 @@
     </message>
     <message>
         <source>Damaged age file: a recipient line has an empty or invalid argument</source>
-        <translation>Fichier age endommagé : une ligne de destinataire a un argument vide ou invalide</translation>
+        <translation>Fichier age endommagé&#xa0;: une ligne de destinataire a un argument vide ou invalide</translation>
     </message>
     <message>
         <source>Damaged age file: a header line is too long</source>
-        <translation>Fichier age endommagé : une ligne de l’en-tête est trop longue</translation>
+        <translation>Fichier age endommagé&#xa0;: une ligne de l’en-tête est trop longue</translation>
     </message>
     <message>
         <source>Damaged age file: the header ends before its MAC</source>
-        <translation>Fichier age endommagé : l’en-tête se termine avant son MAC</translation>
+        <translation>Fichier age endommagé&#xa0;: l’en-tête se termine avant son MAC</translation>
     </message>
     <message>
         <source>Damaged age file: the header is too long</source>
-        <translation>Fichier age endommagé : l’en-tête est trop long</translation>
+        <translation>Fichier age endommagé&#xa0;: l’en-tête est trop long</translation>
     </message>
     <message>
         <source>Damaged age file: a recipient body line is too long</source>
-        <translation>Fichier age endommagé : une ligne du corps d’un destinataire est trop longue</translation>
+        <translation>Fichier age endommagé&#xa0;: une ligne du corps d’un destinataire est trop longue</translation>
     </message>
     <message>
         <source>Damaged age file: a recipient body is not canonical Base64</source>
-        <translation>Fichier age endommagé : le corps d’un destinataire n’est pas du Base64 canonique</translation>
+        <translation>Fichier age endommagé&#xa0;: le corps d’un destinataire n’est pas du Base64 canonique</translation>
     </message>
     <message>
         <source>Damaged age file: the header MAC line is malformed</source>
-        <translation>Fichier age endommagé : la ligne MAC de l’en-tête est mal formée</translation>
+        <translation>Fichier age endommagé&#xa0;: la ligne MAC de l’en-tête est mal formée</translation>
     </message>
     <message>
         <source>Damaged age file: a header line is neither a recipient nor the MAC</source>
-        <translation>Fichier age endommagé : une ligne de l’en-tête n’est ni un destinataire ni le MAC</translation>
+        <translation>Fichier age endommagé&#xa0;: une ligne de l’en-tête n’est ni un destinataire ni le MAC</translation>
     </message>
     <message>
         <source>Damaged age file: the header has no recipient</source>
-        <translation>Fichier age endommagé : l’en-tête ne contient aucun destinataire</translation>
+        <translation>Fichier age endommagé&#xa0;: l’en-tête ne contient aucun destinataire</translation>
     </message>
     <message>
         <source>Damaged age file: a passphrase recipient must be the only one</source>
-        <translation>Fichier age endommagé : un destinataire par phrase secrète doit être le seul</translation>
+        <translation>Fichier age endommagé&#xa0;: un destinataire par phrase secrète doit être le seul</translation>
     </message>
     <message>
         <source>Damaged age file: the passphrase recipient is malformed</source>
-        <translation>Fichier age endommagé : le destinataire par phrase secrète est mal formé</translation>
+        <translation>Fichier age endommagé&#xa0;: le destinataire par phrase secrète est mal formé</translation>
     </message>
     <message>
         <source>Damaged age file: the passphrase recipient&apos;s salt is malformed</source>
-        <translation>Fichier age endommagé : le sel du destinataire par phrase secrète est mal formé</translation>
+        <translation>Fichier age endommagé&#xa0;: le sel du destinataire par phrase secrète est mal formé</translation>
     </message>
     <message>
         <source>Damaged age file: the passphrase recipient&apos;s work factor is malformed</source>
-        <translation>Fichier age endommagé : le facteur de travail du destinataire par phrase secrète est mal formé</translation>
+        <translation>Fichier age endommagé&#xa0;: le facteur de travail du destinataire par phrase secrète est mal formé</translation>
     </message>
     <message>
         <source>Damaged age file: the passphrase recipient&apos;s body has the wrong length</source>
-        <translation>Fichier age endommagé : le corps du destinataire par phrase secrète n’a pas la bonne longueur</translation>
+        <translation>Fichier age endommagé&#xa0;: le corps du destinataire par phrase secrète n’a pas la bonne longueur</translation>
     </message>
     <message>
         <source>Damaged or altered age file: the header does not match its MAC</source>
-        <translation>Fichier age endommagé ou modifié : l’en-tête ne correspond pas à son MAC</translation>
+        <translation>Fichier age endommagé ou modifié&#xa0;: l’en-tête ne correspond pas à son MAC</translation>
     </message>
     <message>
         <source>Damaged or altered age file: the file ends before its payload</source>
-        <translation>Fichier age endommagé ou modifié : le fichier se termine avant ses données utiles</translation>
+        <translation>Fichier age endommagé ou modifié&#xa0;: le fichier se termine avant ses données utiles</translation>
     </message>
     <message>
         <source>Damaged or altered age file: the file ends before its first chunk</source>
-        <translation>Fichier age endommagé ou modifié : le fichier se termine avant son premier segment</translation>
+        <translation>Fichier age endommagé ou modifié&#xa0;: le fichier se termine avant son premier segment</translation>
     </message>
     <message>
         <source>Damaged or altered age file: the last chunk is empty</source>
-        <translation>Fichier age endommagé ou modifié : le dernier segment est vide</translation>
+        <translation>Fichier age endommagé ou modifié&#xa0;: le dernier segment est vide</translation>
     </message>
     <message>
         <source>Damaged or altered age file: the file ends inside a chunk</source>
-        <translation>Fichier age endommagé ou modifié : le fichier se termine au milieu d’un segment</translation>
+        <translation>Fichier age endommagé ou modifié&#xa0;: le fichier se termine au milieu d’un segment</translation>
     </message>
     <message>
         <source>Damaged or altered age file: the file ends before its last chunk</source>
-        <translation>Fichier age endommagé ou modifié : le fichier se termine avant son dernier segment</translation>
+        <translation>Fichier age endommagé ou modifié&#xa0;: le fichier se termine avant son dernier segment</translation>
     </message>
     <message>
         <source>Damaged or altered age file: there is data after the last chunk</source>
-        <translation>Fichier age endommagé ou modifié : des données suivent le dernier segment</translation>
+        <translation>Fichier age endommagé ou modifié&#xa0;: des données suivent le dernier segment</translation>
     </message>
     <message>
         <source>Damaged or altered age file: chunk %1 does not authenticate</source>
-        <translation>Fichier age endommagé ou modifié : l’authentification du segment %1 échoue</translation>
+        <translation>Fichier age endommagé ou modifié&#xa0;: l’authentification du segment %1 échoue</translation>
     </message>
     <message>
         <source>Damaged age armor: text before the begin line or a malformed begin line</source>
-        <translation>Armure ASCII du fichier age endommagée : du texte avant la ligne de début ou une ligne de début mal formée</translation>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: du texte avant la ligne de début ou une ligne de début mal formée</translation>
     </message>
     <message>
         <source>Damaged age armor: text after the end line</source>
-        <translation>Armure ASCII du fichier age endommagée : du texte après la ligne de fin</translation>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: du texte après la ligne de fin</translation>
     </message>
     <message>
         <source>Damaged age armor: no end line</source>
-        <translation>Armure ASCII du fichier age endommagée : aucune ligne de fin</translation>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: aucune ligne de fin</translation>
     </message>
     <message>
         <source>Damaged age armor: a line is longer than 64 columns</source>
-        <translation>Armure ASCII du fichier age endommagée : une ligne dépasse 64 colonnes</translation>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: une ligne dépasse 64 colonnes</translation>
     </message>
     <message>
         <source>Damaged age armor: no data between the begin and end lines</source>
-        <translation>Armure ASCII du fichier age endommagée : aucune donnée entre les lignes de début et de fin</translation>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: aucune donnée entre les lignes de début et de fin</translation>
     </message>
     <message>
         <source>Damaged age armor: a short line before the end</source>
-        <translation>Armure ASCII du fichier age endommagée : une ligne courte avant la fin</translation>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: une ligne courte avant la fin</translation>
     </message>
     <message>
         <source>Damaged age armor: a line of the wrong length</source>
-        <translation>Armure ASCII du fichier age endommagée : une ligne de mauvaise longueur</translation>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: une ligne de mauvaise longueur</translation>
     </message>
     <message>
         <source>Damaged age armor: the Base64 is not canonical</source>
-        <translation>Armure ASCII du fichier age endommagée : le Base64 n’est pas canonique</translation>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: le Base64 n’est pas canonique</translation>
     </message>
 </context>
 <context>
@@ -280,6 +280,10 @@
         <source>Home</source>
         <translation>Dossier personnel</translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
 </context>
 <context>
     <name>norvane::GeneratedPassphraseDialog</name>
@@ -289,7 +293,7 @@
     </message>
     <message>
         <source>The passphrase box now holds this passphrase:</source>
-        <translation>Le champ de la phrase secrète contient maintenant cette phrase secrète :</translation>
+        <translation>Le champ de la phrase secrète contient maintenant cette phrase secrète&#xa0;:</translation>
     </message>
     <message>
         <source>It is shown only now. Copy keeps it on the clipboard for %1 seconds.</source>
@@ -310,6 +314,14 @@
         <source>Information</source>
         <translation>Information</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
 </context>
 <context>
     <name>norvane::PassphraseBox</name>
@@ -321,12 +333,16 @@
         <source>Generate passphrase</source>
         <translation>Générer une phrase secrète</translation>
     </message>
+    <message>
+        <source>%1: %2, menu: %3</source>
+        <translation>%1&#xa0;: %2, menu&#xa0;: %3</translation>
+    </message>
 </context>
 <context>
     <name>norvane::StrengthBar</name>
     <message>
         <source>Passphrase strength: %1. One GPU finds it in %2.</source>
-        <translation>Force de la phrase secrète : %1. Un GPU la trouve en %2.</translation>
+        <translation>Force de la phrase secrète&#xa0;: %1. Un GPU la trouve en %2.</translation>
     </message>
     <message>
         <source>weak</source>
@@ -400,6 +416,10 @@
         <source>%1 billion years</source>
         <translation>%1 milliards d’années</translation>
     </message>
+    <message>
+        <source>more than a billion years</source>
+        <translation>plus d’un milliard d’années</translation>
+    </message>
 </context>
 <context>
     <name>norvane::TForm1</name>
@@ -413,7 +433,7 @@
     </message>
     <message>
         <source>Autor:</source>
-        <translation>Auteur :</translation>
+        <translation>Auteur&#xa0;:</translation>
     </message>
     <message>
         <source>Web page</source>
@@ -463,20 +483,12 @@
         <translation>Page fichiers affichée</translation>
     </message>
     <message>
-        <source>The file was encrypted with %1: choose it in the Algorithm list.</source>
-        <translation>Le fichier a été chiffré avec %1 : choisissez-le dans la liste « Algorithme ».</translation>
-    </message>
-    <message>
         <source>Algorithm</source>
         <translation>Algorithme</translation>
     </message>
     <message>
         <source>Password</source>
         <translation>Mot de passe</translation>
-    </message>
-    <message>
-        <source>Passphrase</source>
-        <translation>Phrase secrète</translation>
     </message>
     <message>
         <source>Folders</source>
@@ -564,7 +576,7 @@
     </message>
     <message>
         <source>Lines: %1</source>
-        <translation>Lignes : %1</translation>
+        <translation>Lignes&#xa0;: %1</translation>
     </message>
     <message>
         <source>Open</source>
@@ -577,6 +589,22 @@
     <message>
         <source>Passphrase strength</source>
         <translation>Force de la phrase secrète</translation>
+    </message>
+    <message>
+        <source>No algorithm is called &quot;%1&quot;. Choose one of: %2.</source>
+        <translation>Aucun algorithme ne s’appelle «&#xa0;%1&#xa0;». Choisissez l’un de&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>The file was encrypted with %1, not %2. Decrypt it with %1?</source>
+        <translation>Le fichier a été chiffré avec %1, pas avec %2. Le déchiffrer avec %1&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%1 exists. Replace it?</source>
+        <translation>%1 existe déjà. Le remplacer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Pas un fichier ordinaire</translation>
     </message>
 </context>
 </TS>

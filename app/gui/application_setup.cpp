@@ -1,5 +1,6 @@
 #include "app/gui/application_setup.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStyleFactory>
 
@@ -17,9 +18,19 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
-std::optional<QString> FileToOpen(const QStringList& arguments) {
-  if (arguments.size() < 2 || arguments.at(1).isEmpty()) return std::nullopt;
-  return QFileInfo(arguments.at(1)).absoluteFilePath();
+QStringList FileArguments(int argc, char* argv[]) {
+  QStringList files;
+  for (int i = 1; i < argc; ++i) {
+    const QString argument = QFile::decodeName(argv[i]);
+    if (i == 1 && argument == QStringLiteral("--")) continue;
+    files << argument;
+  }
+  return files;
+}
+
+std::optional<QString> FileToOpen(const QStringList& files) {
+  if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
+  return QFileInfo(files.front()).absoluteFilePath();
 }
 
 void SetUpApplication(QApplication& application) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/gui/app_identity.h"
+#include "app/gui/focus_return.h"
 
 namespace norvane {
 
@@ -74,6 +75,7 @@ FileCommandOutcome CommandRunner::Run(const Command& command, const QString& lab
   if (!progress.finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
 
   if (!progress.finished) {
+    const FocusReturn focusReturn;
     QProgressDialog dialog(label, QCoreApplication::translate("norvane::CommandRunner", "Cancel"),
                            0, 100, owner_);
     dialog.setWindowTitle(QString::fromUtf8(kApplicationTitle));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QScrollBar>
 #include <filesystem>
 #include <system_error>
@@ -80,6 +81,15 @@ void FileList::SetChangeHandler(std::function<void()> handler) {
 
 void FileList::Changed() {
   if (changeHandler_) changeHandler_();
+}
+
+void FileList::focusInEvent(QFocusEvent* event) {
+  QListView::focusInEvent(event);
+  if (model_.rowCount() == 0 || !selectionModel()->selectedRows().isEmpty()) return;
+  // Only on arrival by the keyboard: a click selects the row it lands on by itself, and the
+  // focus coming back after a dialog must not change the name boxes.
+  if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason) return;
+  selectionModel()->setCurrentIndex(model_.index(0, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 QString FileList::SelectedFile() const {

@@ -54,6 +54,11 @@ class FileList : public QListView {
   // The listed folder joined with the selected file's name; empty when none is selected.
   QString SelectedFile() const;
 
+ protected:
+  // A list reached with Tab and nothing selected selects its first file, as though the user
+  // had moved onto it, so the name boxes follow at once.
+  void focusInEvent(QFocusEvent* event) override;
+
  private:
   void Fill(const QString& folder);
   void SelectName(const QString& name);

@@ -41,6 +41,10 @@ bool IsUserVolume(const QStorageInfo& volume) {
 FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(1);
   header()->hide();
+  // Hidden on screen, the header is still a part screen readers list; it names the column.
+  const QString column = tr("Folder");
+  setHeaderLabel(column);
+  header()->setAccessibleName(column);
   // Long folder names get a horizontal scroll bar instead of being cut; the tooltip shows
   // the whole path as well.
   header()->setStretchLastSection(false);

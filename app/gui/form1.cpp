@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "app/gui/about_texts.h"
+#include "app/gui/focus_return.h"
 #include "app/gui/labels.h"
 #include "app/gui/look.h"
 
@@ -83,6 +84,8 @@ TForm1::TForm1(QWidget* owner)
   abcMouseLabel1->setFont(Underlined(look::DialogFont(13)));
   abcMouseLabel1->setAccessibleName(tr("Write a mail"));
   abcMouseLabel1->Place(QRect(8, 136, 97, 16));
+
+  if (owner != nullptr) ReturnFocusWhenFinished(this, owner);
 }
 
 void TForm1::ShowAbout() {

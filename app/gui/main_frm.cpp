@@ -71,7 +71,24 @@ void TMainFrm::SetAboutWindow(TForm1* form) {
 }
 
 std::function<void()> TMainFrm::Guarded(Handler handler) {
-  return [this, handler] { RunGuarded(presenter_, [this, handler] { (this->*handler)(); }); };
+  return [this, handler] {
+    RunGuarded(presenter_, [this, handler] {
+      try {
+        (this->*handler)();
+      } catch (const ListIndexError& error) {
+        // No item selected: the user typed a name the list does not have.
+        if (error.Index() != AlgorithmList::kNone) throw;
+        presenter_.ShowError(UnknownAlgorithmText());
+      }
+    });
+  };
+}
+
+QString TMainFrm::UnknownAlgorithmText() const {
+  QStringList names;
+  for (const AlgorithmItem& item : algorithms_.Items()) names << QString::fromStdString(item.text);
+  return tr("No algorithm is called \"%1\". Choose one of: %2.")
+      .arg(AlgorithmBox->currentText(), names.join(QStringLiteral(", ")));
 }
 
 void TMainFrm::OnClicks(std::initializer_list<std::pair<QAbstractButton*, Handler>> handlers) {
@@ -109,6 +126,11 @@ void TMainFrm::BuildFrame() {
                 {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
   GiveShortcuts(abcShapeButton4, {QKeySequence(Qt::CTRL | Qt::Key_1)});
   GiveShortcuts(abcShapeButton5, {QKeySequence(Qt::CTRL | Qt::Key_2)});
+  // The page buttons say which page is shown: the shown one is checked, and pressing it
+  // again keeps it so (ShowPage checks it). No exclusive button group: Tab would skip the
+  // unchecked one, as it does with radio buttons.
+  for (PictureButton* button : {abcShapeButton4, abcShapeButton5}) button->setCheckable(true);
+  abcShapeButton4->setChecked(true);
   OnClicks({{abcShapeButton1, &TMainFrm::abcShapeButton1Click},
             {abcShapeButton2, &TMainFrm::abcShapeButton2Click},
             {abcShapeButton3, &TMainFrm::abcShapeButton3Click},
@@ -131,6 +153,7 @@ void TMainFrm::BuildFrame() {
   AlgorithmBox->setInsertPolicy(QComboBox::NoInsert);
   // What the field shows is what was typed: no completion pretends that an item was chosen.
   AlgorithmBox->setCompleter(nullptr);
+  AlgorithmBox->lineEdit()->setAccessibleName(tr("Algorithm"));
   AlgorithmBox->view()->setItemDelegate(new RowHeightDelegate(kListRowHeight, AlgorithmBox));
   QPalette boxColors = AlgorithmBox->palette();
   boxColors.setColor(QPalette::Base, look::kGround);
@@ -142,15 +165,18 @@ void TMainFrm::BuildFrame() {
   };
   connect(AlgorithmBox, &QComboBox::currentIndexChanged, this, select);
   connect(AlgorithmBox, &QComboBox::activated, this, select);
+  // A name typed in full selects its item, in any letter case; anything else selects none.
   connect(AlgorithmBox->lineEdit(), &QLineEdit::textEdited, this,
-          [select] { select(AlgorithmList::kNone); });
+          [this, select](const QString& typed) {
+            select(algorithms_.IndexOfText(typed.toStdString()));
+          });
 
   PasswordL = new ShadowLabel(tr("Password"), Qt::black, look::kLabelShadow, this);
   PasswordL->setObjectName(QStringLiteral("PasswordL"));
   PasswordL->Place(QRect(296, 32, 57, 16));
 
   PasswordBox = Placed(new PassphraseBox(static_cast<int>(kMaxPassphraseChars), this),
-                       "PasswordBox", tr("Passphrase"), QRect(296, 48, 185, 22));
+                       "PasswordBox", tr("Password"), QRect(296, 48, 185, 22));
   QPalette passColors = PasswordBox->palette();
   passColors.setColor(QPalette::Text, look::kNavy);
   PasswordBox->setPalette(passColors);
@@ -162,6 +188,8 @@ void TMainFrm::BuildFrame() {
   PasswordStrength = Placed(new StrengthBar(this), "PasswordStrength", tr("Passphrase strength"),
                             QRect(296, 72, 185, 3));
   connect(PasswordBox, &QLineEdit::textChanged, PasswordStrength, &StrengthBar::ShowStrengthOf);
+  // The bar takes no focus: the box says the same words while it has it.
+  connect(PasswordStrength, &StrengthBar::WordsChanged, PasswordBox, &PassphraseBox::SetStatus);
   PasswordBox->OfferGenerator(Guarded(&TMainFrm::GeneratePassphraseClick));
 
   FlatPanel2 = Placed(new FlatPanel(look::kGround, look::kDarkEdge, this), "FlatPanel2",
@@ -172,7 +200,8 @@ void TMainFrm::BuildFrame() {
 }
 
 // One ring for both pages: the text page's controls, the two shared boxes, the text page's
-// picture buttons, the page and window buttons, then the file page's controls. Tab skips the
+// picture buttons, the page and window buttons, then the file page's controls, the folder
+// tree before the file list below it. Tab skips the
 // hidden page, so each page gets its controls and the shared boxes in the layout's order,
 // followed by the picture buttons it shows.
 void TMainFrm::SetTabOrder() {
@@ -191,8 +220,8 @@ void TMainFrm::SetTabOrder() {
                                        abcShapeButton3,
                                        abcShapeButton2,
                                        abcShapeButton1,
-                                       fil,
                                        dir,
+                                       fil,
                                        InFileBox,
                                        OutFileBox,
                                        EncryptBtn,
@@ -233,12 +262,14 @@ void TMainFrm::abcShapeButton5Click() {
 void TMainFrm::ShowPage(bool filePage) {
   QWidget* leaving = filePage ? FlatPanel2 : FlatPanel3;
   const bool focusLeaves = !leaving->isHidden() && leaving->isAncestorOf(focusWidget());
+  abcShapeButton4->setChecked(!filePage);
+  abcShapeButton5->setChecked(filePage);
   Image1->setVisible(!filePage);
   Image2->setVisible(filePage);
   FlatPanel2->setVisible(!filePage);
   FlatPanel3->setVisible(filePage);
   // The focus follows to the page's first control rather than drifting to the shared boxes.
-  if (focusLeaves) (filePage ? static_cast<QWidget*>(fil) : StringsM1)->setFocus();
+  if (focusLeaves) (filePage ? static_cast<QWidget*>(dir) : StringsM1)->setFocus();
 }
 
 void TMainFrm::OpenFile(const QString& path) {

@@ -56,6 +56,9 @@ class TMainFrm : public QWidget {
   // file is dropped on the window. A missing file is reported and changes nothing.
   void OpenFile(const QString& path);
 
+  // What the window asks before it replaces the file at path: "FILE exists. Replace it?"
+  static QString ReplaceQuestion(const QString& path);
+
   const AlgorithmList& Algorithms() const { return algorithms_; }
   CommandRunner& Runner() { return runner_; }
 
@@ -83,6 +86,8 @@ class TMainFrm : public QWidget {
   // A handler wrapped in the error report's guard.
   std::function<void()> Guarded(Handler handler);
   void OnClicks(std::initializer_list<std::pair<QAbstractButton*, Handler>> handlers);
+  // The error for a name typed into the Algorithm box that is none of the list's.
+  QString UnknownAlgorithmText() const;
 
   void FormCreate();
   void abcShapeButton1Click();
@@ -111,10 +116,19 @@ class TMainFrm : public QWidget {
   void DecryptBtn1Click();
   void RunFileCommand(FileCommand command, const QString& progressLabel);
   void RunAgeDecryption();
-  // Runs a command on the named files through the runner and shows how it ended.
-  void RunNamedCommand(const CommandRunner::Command& command, const QString& progressLabel);
-  // The outcome's message as shown, with the cipher that would open the file after a wrong
-  // one.
+  // A command on the named files, told whether it may replace an existing out file.
+  using ReplacingCommand =
+      std::function<FileCommandOutcome(const ProgressCallback& progress, bool replaceExisting)>;
+  // Runs a command on the named files through the runner, asks before it replaces an existing
+  // out file, and shows how it ended. After the right passphrase with a wrong cipher it shows
+  // nothing and gives back the cipher that would open the file.
+  std::optional<std::size_t> RunNamedCommand(const ReplacingCommand& command,
+                                             const QString& progressLabel);
+  // Asks whether to decrypt with the cipher that made the file, and chooses it if so.
+  bool OfferCipher(std::size_t cipher);
+  // A name typed into a box, as the path it designates: relative to the listed folder.
+  QString InListedFolder(const QString& name) const;
+  // The outcome's message as shown, with the system's reason when a file would not open.
   QString OutcomeText(const FileCommandOutcome& outcome) const;
   void ShowFileAt(const QString& path);
   static std::optional<QString> DroppedPath(const QMimeData* data);

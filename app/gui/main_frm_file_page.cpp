@@ -1,10 +1,14 @@
 // The file page: a folder tree and a file list to pick the input file, the two name boxes,
 // and the two file commands.
 
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cerrno>
+#include <cstring>
 
 #include "app/age/age_commands.h"
 #include "app/commands/errors.h"
@@ -18,6 +22,7 @@
 #include "app/gui/labels.h"
 #include "app/gui/look.h"
 #include "app/gui/main_frm.h"
+#include "app/gui/output_name.h"
 #include "app/gui/passphrase_bytes.h"
 #include "app/gui/text_boxes.h"
 #include "app/gui/widget_setup.h"
@@ -25,9 +30,6 @@
 namespace norvane {
 
 namespace {
-
-// Appended to the input's whole name, extension included, to propose the output's name.
-const QString kOutSuffix = QStringLiteral("~nrv");
 
 QLineEdit* MakeNameBox(QWidget* page, const char* name, const QString& role, const QRect& place) {
   QLineEdit* box = Placed(new QLineEdit(page), name, role, place);
@@ -44,6 +46,11 @@ ShadowLabel* MakeCaption(QWidget* page, const char* name, const QString& text, c
 
 std::string FileNameBytes(const QString& name) {
   return QFile::encodeName(name).toStdString();
+}
+
+// The system's words for an error number, in the language its locale gives.
+QString SystemReason(int errorNumber) {
+  return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
 }  // namespace
@@ -77,7 +84,7 @@ void TMainFrm::dirChange() {
 void TMainFrm::filChange() {
   const QString selected = fil->SelectedFile();
   InFileBox->setText(selected);
-  OutFileBox->setText(selected + kOutSuffix);
+  OutFileBox->setText(ProposedOutName(selected, KindOfFile(selected)));
 }
 
 void TMainFrm::EncryptBtn1Click() {
@@ -99,15 +106,18 @@ void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel)
   FileCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
   options.regularInOnly = true;  // a device typed as In would never end
-  // A wrong cipher is named for the user to choose; the window never picks it by itself.
+  // A wrong cipher is found so that the window can offer the right one; only the user's Yes
+  // chooses it.
   options.nameMatchingCipher = true;
-  RunNamedCommand(
-      [&](const ProgressCallback& progress) {
+  const std::optional<std::size_t> rightCipher = RunNamedCommand(
+      [&](const ProgressCallback& progress, bool replaceExisting) {
         FileCommandOptions withProgress = options;
         withProgress.progress = progress;
+        withProgress.replaceExisting = replaceExisting;
         return command(inName, outName, passphrase.View(), algorithms_, withProgress);
       },
       progressLabel);
+  if (rightCipher && OfferCipher(*rightCipher)) RunFileCommand(command, progressLabel);
 }
 
 void TMainFrm::RunAgeDecryption() {
@@ -119,37 +129,84 @@ void TMainFrm::RunAgeDecryption() {
   age::AgeCommandOptions options;
   options.baseFolder = FileNameBytes(fil->Folder());
   RunNamedCommand(
-      [&](const ProgressCallback& progress) {
+      [&](const ProgressCallback& progress, bool replaceExisting) {
         age::AgeCommandOptions withProgress = options;
         withProgress.progress = progress;
+        withProgress.replaceExisting = replaceExisting;
         return age::DecryptAgeFileCommand(inName, outName, passphrase.View(), withProgress);
       },
       tr("Decrypting the file..."));
 }
 
-void TMainFrm::RunNamedCommand(const CommandRunner::Command& command,
-                               const QString& progressLabel) {
+std::optional<std::size_t> TMainFrm::RunNamedCommand(const ReplacingCommand& command,
+                                                     const QString& progressLabel) {
   FileCommandOutcome outcome;
-  try {
-    outcome = runner_.Run(command, progressLabel);
-  } catch (const OperationCancelled& cancelled) {
-    presenter_.ShowInformation(TranslatedCommandText(QString::fromUtf8(cancelled.what())));
-    return;
+  // An existing out file is replaced only once the user said so. The command itself finds
+  // it, after it has tested the names, and again where it names the result, so a file that
+  // appears while it runs is asked about too.
+  bool replaceExisting = false;
+  for (;;) {
+    try {
+      outcome = runner_.Run(
+          [&](const ProgressCallback& progress) { return command(progress, replaceExisting); },
+          progressLabel);
+      break;
+    } catch (const OperationCancelled& cancelled) {
+      presenter_.ShowInformation(TranslatedCommandText(QString::fromUtf8(cancelled.what())));
+      return std::nullopt;
+    } catch (const OutputExists&) {
+      if (replaceExisting ||
+          !presenter_.AskYesNo(ReplaceQuestion(InListedFolder(OutFileBox->text())))) {
+        return std::nullopt;
+      }
+      replaceExisting = true;
+    }
   }
 
+  // With the right passphrase and another cipher the question is whether to use that one.
+  if (outcome.result == FileCommandResult::IncorrectPassphrase && outcome.cipher) {
+    return outcome.cipher;
+  }
   presenter_.ShowInformation(OutcomeText(outcome));
   if (outcome.focus == FocusTarget::InFileBox) InFileBox->setFocus();
   if (outcome.focus == FocusTarget::OutFileBox) OutFileBox->setFocus();
   if (outcome.selectOutText) OutFileBox->selectAll();
+  return std::nullopt;
+}
+
+bool TMainFrm::OfferCipher(std::size_t cipher) {
+  const QString right = QString::fromStdString(algorithms_.Item(cipher).text);
+  const QString chosen = AlgorithmBox->currentText();
+  if (!presenter_.AskYesNo(
+          tr("The file was encrypted with %1, not %2. Decrypt it with %1?").arg(right, chosen))) {
+    return false;
+  }
+  // The list shows the cipher the file is decrypted with, as if the user had chosen it.
+  AlgorithmBox->setCurrentIndex(static_cast<int>(cipher));
+  return algorithms_.SelectedIndex() == static_cast<int>(cipher);
+}
+
+QString TMainFrm::ReplaceQuestion(const QString& path) {
+  return tr("%1 exists. Replace it?").arg(QDir::toNativeSeparators(path));
+}
+
+QString TMainFrm::InListedFolder(const QString& name) const {
+  return QFile::decodeName(
+      QByteArray::fromStdString(ResolveAgainst(FileNameBytes(fil->Folder()), FileNameBytes(name))));
 }
 
 QString TMainFrm::OutcomeText(const FileCommandOutcome& outcome) const {
-  QString text = TranslatedCommandText(QString::fromStdString(outcome.message));
-  if (outcome.result == FileCommandResult::IncorrectPassphrase && outcome.cipher) {
-    text += QStringLiteral("\n\n") +
-            tr("The file was encrypted with %1: choose it in the Algorithm list.")
-                .arg(QString::fromStdString(algorithms_.Item(*outcome.cipher).text));
-  }
+  const QString text = TranslatedCommandText(QString::fromStdString(outcome.message));
+  QString name;
+  if (outcome.result == FileCommandResult::CannotOpenIn) name = InFileBox->text();
+  if (outcome.result == FileCommandResult::CannotOpenOut) name = OutFileBox->text();
+  if (name.isEmpty()) return text;
+  // The system's reason on a line of its own, as the command line gives it.
+  if (outcome.systemError != 0) return text + u'\n' + SystemReason(outcome.systemError);
+  // Refused without a system error: a folder, or an in file that is no regular file.
+  const QFileInfo file(InListedFolder(name));
+  if (file.isDir()) return text + u'\n' + SystemReason(EISDIR);
+  if (file.exists() && !file.isFile()) return text + u'\n' + tr("Not a regular file");
   return text;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "app/commands/passphrase_generator.h"
+#include "app/gui/focus_return.h"
 #include "app/gui/generated_passphrase_dialog.h"
 #include "app/gui/main_frm.h"
 #include "app/gui/text_boxes.h"
@@ -18,6 +19,7 @@ void TMainFrm::GeneratePassphraseClick() {
   PasswordBox->setText(passphrase);
   auto* dialog = new GeneratedPassphraseDialog(passphrase, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  ReturnFocusWhenFinished(dialog, this);
   dialog->open();
 }
 

@@ -1,12 +1,17 @@
 // The text page: two boxes of lines, the two text commands, the copy buttons, loading a
 // text file into the upper box and saving the lower one.
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "app/commands/text_files.h"
 #include "app/gui/box_lines.h"
 #include "app/gui/flat_button.h"
+#include "app/gui/focus_return.h"
 #include "app/gui/frame_widgets.h"
 #include "app/gui/labels.h"
 #include "app/gui/look.h"
@@ -34,12 +39,20 @@ QFileDialog* MakeFileDialog(QWidget* owner, const char* name, QFileDialog::Accep
   dialog->setObjectName(QString::fromUtf8(name));
   dialog->setAcceptMode(mode);
   dialog->setFileMode(QFileDialog::AnyFile);
+  // The window asks itself, in the words it uses for the file commands.
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
   return dialog;
 }
 
 QString ChosenFile(QFileDialog& dialog) {
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const FocusReturn focusReturn;
+  const int answer = dialog.exec();
+  // A name typed and taken with Enter leaves the name field's completion list open on its
+  // own, above whatever window is next.
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+    if (completer->popup() != nullptr) completer->popup()->hide();
+  }
+  if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
 
@@ -126,6 +139,11 @@ void TMainFrm::FlatSpeedButton3Click() {
 void TMainFrm::FlatSpeedButton4Click() {
   const QString fileName = ChosenFile(SaveDialog());
   if (fileName.isEmpty()) return;
+  const QFileInfo existing(fileName);
+  if ((existing.exists() || existing.isSymLink()) &&
+      !presenter_.AskYesNo(ReplaceQuestion(fileName))) {
+    return;
+  }
   SaveTextFile(QFile::encodeName(fileName).toStdString(), LinesOfBox(*StringsM2));
 }
 

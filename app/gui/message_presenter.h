@@ -15,6 +15,9 @@ class MessagePresenter {
   virtual void ShowError(const QString& text) = 0;
   // A file command's result: information icon, one "OK", caption "Information".
   virtual void ShowInformation(const QString& text) = 0;
+  // A question with Yes and No, No the default so that a blind Enter or Space changes
+  // nothing; the application title as caption. True for Yes.
+  virtual bool AskYesNo(const QString& text) = 0;
 };
 
 // The real boxes: modal and centred on the screen.
@@ -22,13 +25,17 @@ class MessageBoxPresenter final : public MessagePresenter {
  public:
   void ShowError(const QString& text) override;
   void ShowInformation(const QString& text) override;
+  bool AskYesNo(const QString& text) override;
 };
 
-// Runs a box modally in the middle of the screen that holds the active window.
-void ShowCentredOnScreen(QMessageBox& box);
+// Runs a box modally in the middle of the screen that holds the active window; the button
+// pressed. The keyboard focus goes back where it was once the box is closed (see
+// focus_return.h).
+int ShowCentredOnScreen(QMessageBox& box);
 
 // The boxes MessageBoxPresenter shows, built but not yet shown.
 std::unique_ptr<QMessageBox> MakeErrorBox(const QString& text);
 std::unique_ptr<QMessageBox> MakeInformationBox(const QString& text);
+std::unique_ptr<QMessageBox> MakeQuestionBox(const QString& text);
 
 }  // namespace norvane

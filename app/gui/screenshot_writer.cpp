@@ -1,5 +1,6 @@
-// Draws the screenshots of docs/: the two pages, the About window and the message boxes, in
-// English and in German, from the real window. Run it on an X server so that the fonts are
+// Draws the screenshots of docs/: the two pages, the About window, the message boxes, the
+// question before a file is replaced and the passphrase's strength in words, in English and
+// in German, from the real window. Run it on an X server so that the fonts are
 // the desktop's, for instance:
 //   xvfb-run -a -s "-screen 0 1024x768x24" norvane_screenshots docs
 #include <QApplication>
@@ -32,6 +33,7 @@ class SilentPresenter : public MessagePresenter {
  public:
   void ShowError(const QString&) override {}
   void ShowInformation(const QString&) override {}
+  bool AskYesNo(const QString&) override { return false; }
 };
 
 struct Sample {
@@ -50,6 +52,23 @@ QImage OnBlack(QWidget& window) {
   shot.fill(Qt::black);
   QPainter painter(&shot);
   painter.drawPixmap(10, 10, window.grab());
+  return shot;
+}
+
+// The window and the tooltip shown over it, where they stand, on black with a margin.
+QImage WithTooltip(QWidget& window) {
+  QRect area = window.frameGeometry();
+  QWidget* shownTip = nullptr;
+  for (QWidget* tip : QApplication::topLevelWidgets()) {
+    if (tip->isVisible() && tip->inherits("QTipLabel")) shownTip = tip;
+  }
+  if (shownTip != nullptr) area |= shownTip->frameGeometry();
+  area.adjust(-10, -10, 10, 10);
+  QImage shot(area.size(), QImage::Format_RGB32);
+  shot.fill(Qt::black);
+  QPainter painter(&shot);
+  painter.drawPixmap(window.pos() - area.topLeft(), window.grab());
+  if (shownTip != nullptr) painter.drawPixmap(shownTip->pos() - area.topLeft(), shownTip->grab());
   return shot;
 }
 
@@ -120,9 +139,25 @@ bool Draw(const Sample& sample, const QString& home, const QString& out) {
   auto information = MakeInformationBox(
       TranslatedCommandText("The out filename must be different from the in filename"));
   ok = Save(Shown(*information), out, QStringLiteral("message%1.png").arg(sample.suffix)) && ok;
+  information->hide();
   auto error = MakeErrorBox(
       ErrorReportText(TranslatedCommandText("Cannot open file " + documents + "/missing.txt")));
   ok = Save(Shown(*error), out, QStringLiteral("error%1.png").arg(sample.suffix)) && ok;
+  error->hide();
+  auto question = MakeQuestionBox(TMainFrm::ReplaceQuestion(documents + u'/' + sample.chosen));
+  ok = Save(Shown(*question), out, QStringLiteral("replace-question%1.png").arg(sample.suffix)) &&
+       ok;
+  question->hide();
+
+  // The strength in words, as the passphrase box shows it while it has the focus, for a
+  // passphrase that holds out longer than words for years go.
+  window.findChild<QLineEdit*>("PasswordBox")->setText("k7#Vq!2mZ@x9&Lp4*Rw8uE3$tY6^nB1%");
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "the window stays inactive\n");
+  window.findChild<QWidget*>("PasswordBox")->setFocus();
+  QTest::qWait(300);
+  ok = Save(WithTooltip(window), out, QStringLiteral("strength-text%1.png").arg(sample.suffix)) &&
+       ok;
   return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "app/gui/strength_bar.h"
 
+#include <QAccessible>
 #include <QLocale>
 #include <QPainter>
 
@@ -44,6 +45,12 @@ void StrengthBar::ShowStrengthOf(const QString& text) {
   setToolTip(tip);
   setAccessibleDescription(tip);
   update();
+  const QString words = empty_ ? QString() : tip;
+  if (words == words_) return;
+  words_ = words;
+  QAccessibleValueChangeEvent changed(this, value());
+  QAccessible::updateAccessibility(&changed);
+  Q_EMIT WordsChanged(words_);
 }
 
 QColor StrengthBar::ColourOf(StrengthClass strength) {
@@ -90,8 +97,10 @@ QString StrengthBar::DurationText(double seconds) {
     case DurationUnit::Days:
       return (one ? tr("%1 day") : tr("%1 days")).arg(amount);
     case DurationUnit::Years:
-    case DurationUnit::PowerOfTenYears:
       return (one ? tr("%1 year") : tr("%1 years")).arg(amount);
+    case DurationUnit::PowerOfTenYears:
+      // Beyond a thousand billion years a number only says "never" in a harder way.
+      return tr("more than a billion years");
     case DurationUnit::ThousandYears:
       return tr("%1 thousand years").arg(amount);
     case DurationUnit::MillionYears:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
@@ -32,18 +33,28 @@ class PassphraseBox : public QLineEdit {
   PassphraseBox(int maxLength, QWidget* parent);
   static QString LimitText(int maxLength);
 
-  // Gives the box's context menu the entry "Generate passphrase", which runs generate.
+  // Gives the box's context menu the entry "Generate passphrase", which runs generate, and
+  // the window the key that runs it from anywhere, named in the entry and the box's tooltip.
   void OfferGenerator(std::function<void()> generate);
   static QString GenerateText();
+  static QKeySequence GenerateKey();
+
+  // A line about the passphrase, such as its strength, shown as a tooltip under the box
+  // whenever the box gets the focus or the line changes while it has it, and told to screen
+  // readers as the box's description. Empty shows nothing.
+  void SetStatus(const QString& status);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void TellLimitIfReached();
+  void ShowStatus();
 
   std::function<void()> generate_;
+  QString status_;
 };
 
 }  // namespace norvane

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 
 #include <QScrollBar>
 
@@ -16,6 +18,7 @@
 #include "app/gui/application_setup.h"
 #include "app/gui/file_list.h"
 #include "app/gui/folder_tree.h"
+#include "crypto/cipher_list.h"
 #include "tests/app/gui/window_fixture.h"
 
 namespace norvane::test {
@@ -134,9 +137,9 @@ TEST_F(FilePageTest, AWrongPassphraseIsRefused) {
   EXPECT_FALSE(QFileInfo::exists(folder_.File("b.out")));
 }
 
-// With the right passphrase but another cipher selected, the box names the one that encrypted;
-// the selection stays the user's.
-TEST_F(FilePageTest, AWrongCipherIsRefusedAndTheRightOneNamed) {
+// With the right passphrase but another cipher selected, the window names the one that
+// encrypted and offers it; only Yes chooses it.
+TEST_F(FilePageTest, AWrongCipherIsNamedAndOfferedForDecryption) {
   auto* algorithms = Find<QComboBox>("AlgorithmBox");
   SetText("PasswordBox", "right");
   SetNames(folder_.File("b.txt"), folder_.File("b.enc"));
@@ -144,23 +147,132 @@ TEST_F(FilePageTest, AWrongCipherIsRefusedAndTheRightOneNamed) {
   Click("EncryptBtn");
   algorithms->setCurrentIndex(algorithms->findText("Gost"));
   SetNames(folder_.File("b.enc"), folder_.File("b.out"));
+  presenter_.information.clear();
   Click("DecryptBtn");
-  EXPECT_EQ(presenter_.information.back(),
-            "Incorrect passphrase\n\nThe file was encrypted with Rijndael: choose it in the "
-            "Algorithm list.");
+  const QString offer = "The file was encrypted with Rijndael, not Gost. Decrypt it with Rijndael?";
+  EXPECT_EQ(presenter_.questions, std::vector<QString>({offer}));
+  EXPECT_TRUE(presenter_.information.empty());
   EXPECT_EQ(algorithms->currentText(), "Gost");
   EXPECT_FALSE(QFileInfo::exists(folder_.File("b.out")));
 
-  // A wrong passphrase matches no cipher: nothing more to say.
+  // A wrong passphrase matches no cipher: nothing to offer.
   SetText("PasswordBox", "wrong");
   Click("DecryptBtn");
-  EXPECT_EQ(presenter_.information.back(), "Incorrect passphrase");
+  EXPECT_EQ(presenter_.information, std::vector<QString>({"Incorrect passphrase"}));
+  EXPECT_EQ(presenter_.questions.size(), 1u);
 
   SetText("PasswordBox", "right");
-  algorithms->setCurrentIndex(algorithms->findText("Rijndael"));
+  presenter_.answers = {true};
   Click("DecryptBtn");
+  EXPECT_EQ(presenter_.questions.back(), offer);
   EXPECT_EQ(presenter_.information.back(), "File decrypted");
+  EXPECT_EQ(algorithms->currentText(), "Rijndael");
+  EXPECT_EQ(window_->Algorithms().SelectedIndex(), algorithms->findText("Rijndael"));
   EXPECT_EQ(folder_.Read("b.out"), "bee");
+}
+
+// The proposal follows what the chosen file is: an encrypted one gets its plain name, any
+// other its encrypted name.
+TEST_F(FilePageTest, ChoosingAFileProposesTheOutNameByWhatTheFileIs) {
+  age::AgeCommandOptions sealing;
+  sealing.baseFolder = folder_.Path().toStdString();
+  sealing.workFactor = 2;
+  for (const char* ageName : {"plain.txt.age", "sealed"}) {
+    ASSERT_EQ(age::EncryptAgeFileCommand("b.txt", ageName, "p", sealing).result,
+              FileCommandResult::Encrypted);
+  }
+  struct Case {
+    QString chosen;
+    QString proposed;
+  };
+  const std::vector<Case> cases = {
+      {"data.txt~nrv", "data.txt"},    // a container
+      {"x~nrv~nrv", "x~nrv"},          // encrypted twice: one layer off
+      {"plain.txt.age", "plain.txt"},  // an age file
+      {"sealed", "sealed.decrypted"},  // an age file without its ending
+      {"fake.age", "fake.age~nrv"},    // named like one, but plain
+      {"data.txt", "data.txt~nrv"},    // plain
+      {"~nrv", "~nrv.decrypted"},      // nothing left once the ending is off
+  };
+  for (const Case& c : cases) {
+    if (!QFileInfo::exists(folder_.File(c.chosen))) folder_.Write(c.chosen, "content");
+  }
+  OpenScratchFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    List()->PointAt(folder_.File(c.chosen));
+    EXPECT_EQ(Text("InFileBox"), folder_.File(c.chosen));
+    EXPECT_EQ(Text("OutFileBox"), folder_.File(c.proposed));
+  }
+}
+
+// An existing out file is never replaced without a Yes; No leaves it and the in file alone.
+TEST_F(FilePageTest, AnExistingOutFileIsReplacedOnlyAfterYes) {
+  SetText("PasswordBox", "pass");
+  folder_.Write("b.enc", "keep me");
+  OpenScratchFolder();
+  SetNames(folder_.File("b.txt"), "b.enc");  // relative: the question names the whole path
+  const QString question = folder_.File("b.enc") + " exists. Replace it?";
+  Click("EncryptBtn");
+  EXPECT_EQ(presenter_.questions, std::vector<QString>({question}));
+  EXPECT_TRUE(presenter_.information.empty());
+  EXPECT_EQ(folder_.Read("b.enc"), "keep me");
+  EXPECT_EQ(folder_.Read("b.txt"), "bee");
+
+  presenter_.answers = {true};
+  Click("EncryptBtn");
+  EXPECT_EQ(presenter_.questions, std::vector<QString>({question, question}));
+  EXPECT_EQ(presenter_.information, std::vector<QString>({"File encrypted"}));
+  EXPECT_EQ(folder_.Read("b.enc").size(), 3 + 32);
+
+  // Decrypting over the plaintext asks the same; a new name asks nothing.
+  SetNames(folder_.File("b.enc"), folder_.File("b.txt"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.questions.size(), 3u);
+  EXPECT_EQ(presenter_.questions.back(), folder_.File("b.txt") + " exists. Replace it?");
+  SetNames(folder_.File("b.enc"), folder_.File("b.new"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.questions.size(), 3u);
+  EXPECT_EQ(folder_.Read("b.new"), "bee");
+
+  // An age file asks the same.
+  age::AgeCommandOptions sealing;
+  sealing.baseFolder = folder_.Path().toStdString();
+  sealing.workFactor = 2;
+  ASSERT_EQ(age::EncryptAgeFileCommand("A.txt", "a.age", "pass", sealing).result,
+            FileCommandResult::Encrypted);
+  SetNames(folder_.File("a.age"), folder_.File("b.new"));
+  Click("DecryptBtn");
+  EXPECT_EQ(presenter_.questions.size(), 4u);
+  EXPECT_EQ(presenter_.questions.back(), folder_.File("b.new") + " exists. Replace it?");
+  EXPECT_EQ(folder_.Read("b.new"), "bee");
+}
+
+// A file that would not open says why on a second line, in the system's words.
+TEST_F(FilePageTest, AFileThatWillNotOpenGivesTheSystemsReason) {
+  const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+  struct Case {
+    QString in;
+    QString out;
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {folder_.File("b.txt"), folder_.File("b.txt/x"),
+       "Unable to open then out file\n" + reason(ENOTDIR)},
+      {folder_.File("b.txt"), folder_.File("sub"),
+       "Unable to open then out file\n" + reason(EISDIR)},
+      {folder_.File("missing"), folder_.File("x"), "Unable to open the in file\n" + reason(ENOENT)},
+      {folder_.File("sub"), folder_.File("x"), "Unable to open the in file\n" + reason(EISDIR)},
+      {"/dev/null", folder_.File("x"), "Unable to open the in file\nNot a regular file"},
+  };
+  SetText("PasswordBox", "pass");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out.toStdString());
+    SetNames(c.in, c.out);
+    Click("EncryptBtn");
+    ASSERT_FALSE(presenter_.information.empty());
+    EXPECT_EQ(presenter_.information.back(), c.message);
+  }
 }
 
 TEST_F(FilePageTest, DecryptOpensAgeFilesWithThePassphraseAsTyped) {
@@ -207,12 +319,21 @@ TEST_F(FilePageTest, DecryptOpensAgeFilesWithThePassphraseAsTyped) {
   EXPECT_FALSE(QFileInfo::exists(folder_.File("doc.txt")));
 }
 
-TEST_F(FilePageTest, TypingIntoTheAlgorithmBoxMakesEncryptFailWithTheIndexError) {
-  QTest::keyClicks(Find<QComboBox>("AlgorithmBox")->lineEdit(), "x");
+TEST_F(FilePageTest, AnUnknownTypedAlgorithmNameIsRefusedWithThePossibleNames) {
+  QLineEdit* field = Find<QComboBox>("AlgorithmBox")->lineEdit();
+  field->clear();
+  QTest::keyClicks(field, "AES");
   SetNames(folder_.File("b.txt"), folder_.File("b.enc"));
   Click("EncryptBtn");
-  EXPECT_EQ(presenter_.errors, std::vector<QString>({"List index out of bounds (-1)"}));
+  QStringList names;
+  for (const auto& component : CreateCipherComponents()) {
+    names << QString::fromStdString(component->Algorithm());
+  }
+  EXPECT_EQ(presenter_.errors, std::vector<QString>({"No algorithm is called \"AES\". Choose one "
+                                                     "of: " +
+                                                     names.join(", ") + "."}));
   EXPECT_TRUE(presenter_.information.empty());
+  EXPECT_FALSE(QFileInfo::exists(folder_.File("b.enc")));
 }
 
 TEST_F(FilePageTest, AFolderThatCannotBeListedIsReportedAndChangesNothing) {
@@ -265,11 +386,52 @@ TEST_F(FilePageTest, AFileNamedAtStartIsSelectedOnTheFilePage) {
   EXPECT_EQ(Text("InFileBox"), folder_.File("b.txt"));
 }
 
-TEST(FileToOpen, IsTheFirstArgumentMadeAbsolute) {
-  EXPECT_EQ(FileToOpen({"norvane"}), std::nullopt);
-  EXPECT_EQ(FileToOpen({"norvane", ""}), std::nullopt);
-  EXPECT_EQ(FileToOpen({"norvane", "/data/report.doc", "/other"}), "/data/report.doc");
-  EXPECT_EQ(FileToOpen({"norvane", "report.doc"}), QDir::current().absoluteFilePath("report.doc"));
+TEST(FileToOpen, IsTheFirstFileMadeAbsolute) {
+  EXPECT_EQ(FileToOpen({}), std::nullopt);
+  EXPECT_EQ(FileToOpen({""}), std::nullopt);
+  EXPECT_EQ(FileToOpen({"/data/report.doc", "/other"}), "/data/report.doc");
+  EXPECT_EQ(FileToOpen({"report.doc"}), QDir::current().absoluteFilePath("report.doc"));
+}
+
+// Everything after the program's name is a file, also what Qt would take for its options.
+TEST(FileArguments, AreEverythingAfterTheProgramsNameButAFirstDoubleDash) {
+  struct Case {
+    std::vector<std::string> commandLine;
+    QStringList files;
+  };
+  const std::vector<Case> cases = {
+      {{"norvane"}, {}},
+      {{"norvane", "-reverse"}, {"-reverse"}},
+      {{"norvane", "-stylesheet=evil.qss"}, {"-stylesheet=evil.qss"}},
+      {{"norvane", "--", "-stylesheet=evil.qss"}, {"-stylesheet=evil.qss"}},
+      {{"norvane", "--", "--"}, {"--"}},
+      {{"norvane", "-platform", "offscreen"}, {"-platform", "offscreen"}},
+      {{"norvane", "--"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    std::vector<std::string> copies = c.commandLine;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(FileArguments(static_cast<int>(copies.size()), argv.data()), c.files)
+        << c.commandLine.back();
+  }
+}
+
+TEST_F(FilePageTest, AFileNamedLikeAQtOptionOpensOnTheFilePage) {
+  folder_.Write("-stylesheet=evil.qss", "QWidget { background: red; }");
+  std::string program = "norvane";
+  std::string name = "-stylesheet=evil.qss";
+  char* argv[] = {program.data(), name.data(), nullptr};
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder_.Path()));
+  const std::optional<QString> file = FileToOpen(FileArguments(2, argv));
+  QDir::setCurrent(cwd);
+  ASSERT_TRUE(file.has_value());
+  window_->OpenFile(*file);
+  EXPECT_TRUE(presenter_.errors.empty());
+  EXPECT_EQ(Text("InFileBox"), folder_.File("-stylesheet=evil.qss"));
+  EXPECT_EQ(Text("OutFileBox"), folder_.File("-stylesheet=evil.qss~nrv"));
 }
 
 TEST_F(FilePageTest, ALongFolderNameScrollsAndShowsInFullAsATooltip) {

@@ -1,11 +1,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include "app/gui/file_list.h"
+#include "app/gui/folder_tree.h"
 #include "tests/app/gui/window_fixture.h"
 
 namespace norvane::test {
@@ -191,6 +194,58 @@ TEST_F(KeyboardTest, TheFolderTreeAndTheFileListShowWhichHasTheFocus) {
   EXPECT_NE(edge(list), listFocused);
   EXPECT_EQ(edge(tree), listFocused);
   EXPECT_EQ(edge(list), treeUnfocused);
+}
+
+// Shift+F10 opens the passphrase box's menu as the Menu key does; Ctrl+G generates from
+// anywhere in the window, and both places name the key.
+TEST_F(KeyboardTest, ThePassphraseMenuOpensWithShiftF10AndGenerateHasItsOwnKey) {
+  auto* box = Find<QLineEdit>("PasswordBox");
+  box->setFocus();
+  QString menuName;
+  QTimer::singleShot(0, [&menuName] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menuName = popup->objectName();
+      popup->close();
+    }
+  });
+  QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(menuName, "PassphraseMenu");
+  // Once the menu is gone the box has the keyboard again.
+  EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+  EXPECT_EQ(box->toolTip(), "Generate passphrase: Ctrl+G, menu: Shift+F10");
+
+  ShowFilePage();
+  ASSERT_TRUE(Activate());
+  Find<QWidget>("fil")->setFocus();
+  ASSERT_TRUE(box->text().isEmpty());
+  Press(QKeySequence(Qt::CTRL | Qt::Key_G));
+  EXPECT_EQ(box->text().size(), 20);
+  auto* dialog = window_->findChild<QDialog*>("GeneratedPassphraseDialog");
+  ASSERT_NE(dialog, nullptr);
+  dialog->close();
+}
+
+// Tab onto the file list selects its first file and fills the boxes; a click keeps to the row
+// it lands on.
+TEST_F(KeyboardTest, TabOntoTheFileListSelectsItsFirstFile) {
+  ScratchFolder folder;
+  folder.Write("a.txt", "a");
+  folder.Write("b.txt", "b");
+  ShowFilePage();
+  ASSERT_TRUE(Find<FolderTree>("dir")->RevealFolder(folder.Path()));
+  Find<QWidget>("dir")->setFocus();
+  EXPECT_EQ(Text("InFileBox"), "");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>("fil"));
+  EXPECT_EQ(Find<FileList>("fil")->SelectedFile(), folder.File("a.txt"));
+  EXPECT_EQ(Text("InFileBox"), folder.File("a.txt"));
+  EXPECT_EQ(Text("OutFileBox"), folder.File("a.txt~nrv"));
+
+  // Coming back to a list with a selection keeps it.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(Text("InFileBox"), folder.File("b.txt"));
 }
 
 }  // namespace

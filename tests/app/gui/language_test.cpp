@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -21,6 +23,7 @@
 #include "app/commands/text_commands.h"
 #include "app/commands/text_files.h"
 #include "app/gui/command_texts.h"
+#include "app/gui/flat_button.h"
 #include "app/gui/generated_passphrase_dialog.h"
 #include "app/gui/message_presenter.h"
 #include "app/gui/strength_bar.h"
@@ -133,7 +136,10 @@ TEST(WindowLanguage, FrenchIsShippedToo) {
   ASSERT_TRUE(french.Translated());
   const Texts texts = WindowTexts();
   EXPECT_EQ(texts.at({"EncryptBtn", "text"}), "Chiffrer");
-  EXPECT_EQ(texts.at({"LinesL", "text"}), "Lignes : 0");
+  // French keeps the space before its colon, and never breaks a line there.
+  EXPECT_EQ(texts.at({"LinesL", "text"}), QStringLiteral("Lignes\u00a0: 0"));
+  EXPECT_EQ(QCoreApplication::translate("norvane::TMainFrm", "%1 exists. Replace it?"),
+            QStringLiteral("%1 existe d\u00e9j\u00e0. Le remplacer\u00a0?"));
 }
 
 class GermanWindowTest : public WindowTest {
@@ -186,14 +192,57 @@ TEST_F(GermanWindowTest, CommandMessagesReachTheUserInGerman) {
   SetText("InFileBox", folder.File("sealed"));
   SetText("OutFileBox", folder.File("back"));
   Click("DecryptBtn");
-  EXPECT_EQ(presenter_.information.back(),
-            QStringLiteral("Falsche Passphrase\n\nDie Datei wurde mit IDEA verschl\u00fcsselt: "
-                           "W\u00e4hlen Sie IDEA in der Liste \u201eAlgorithmus\u201c aus."));
+  EXPECT_EQ(
+      presenter_.questions,
+      std::vector<QString>({QStringLiteral("Die Datei wurde mit IDEA verschl\u00fcsselt, "
+                                           "nicht mit Blowfish. Mit IDEA entschl\u00fcsseln?")}));
+  // Replacing a file asks first, in German too.
+  SetText("InFileBox", folder.File("plain"));
+  SetText("OutFileBox", folder.File("sealed"));
+  Click("EncryptBtn");
+  EXPECT_EQ(presenter_.questions.back(), folder.File("sealed") + " ist schon vorhanden. Ersetzen?");
   Click("abcShapeButton4");
   SetText("StringsM1", "AAAAA");
   Click("DecryptStrBtn");
   EXPECT_EQ(presenter_.errors,
             std::vector<QString>({QStringLiteral("Base64: Ung\u00fcltiges Zeichenkettenformat.")}));
+}
+
+// Columns of a focused button's picture where its caption has pixels: the caption is drawn in
+// black and grey; the ring, the frame and the face are not grey.
+std::vector<int> CaptionColumnsNearTheRing(QPushButton& button) {
+  button.setFocus();
+  const QImage shown = button.grab().toImage();
+  // The ring is two pixels in; the caption keeps a pixel clear of it on either side.
+  const int ringLeft = 2;
+  const int ringRight = shown.width() - 3;
+  std::vector<int> touched;
+  for (int x : {0, 1, ringLeft, ringLeft + 1, ringRight - 1, ringRight, shown.width() - 1}) {
+    for (int y = 0; y < shown.height(); ++y) {
+      const QColor c = shown.pixelColor(x, y);
+      if (std::abs(c.red() - c.green()) < 16 && std::abs(c.green() - c.blue()) < 16 &&
+          c.red() < 0xA0) {
+        touched.push_back(x);
+        break;
+      }
+    }
+  }
+  return touched;
+}
+
+// A long caption, as German ones are, stays inside the dotted focus ring rather than running
+// across it: the window's own buttons, and one whose caption is far too long for it.
+TEST_F(GermanWindowTest, ButtonCaptionsStayInsideTheirFocusRing) {
+  for (const char* name : {"EncryptBtn", "DecryptBtn", "EncryptStrBtn", "DecryptStrBtn"}) {
+    auto* button = Find<QPushButton>(name);
+    (std::string(name).ends_with("StrBtn") ? Click("abcShapeButton4") : ShowFilePage());
+    EXPECT_EQ(CaptionColumnsNearTheRing(*button), std::vector<int>()) << name;
+  }
+  FlatButton longer(QStringLiteral("Entschl\u00fcsselungen"), window_.get());
+  longer.setFont(window_->font());
+  longer.setGeometry(QRect(0, 0, 89, 25));
+  longer.show();
+  EXPECT_EQ(CaptionColumnsNearTheRing(longer), std::vector<int>());
 }
 
 // The message of what the call throws.

@@ -2,17 +2,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeView>
 #include <algorithm>
 #include <set>
 
 #include "app/gui/labels.h"
+#include "app/gui/message_presenter.h"
 #include "app/gui/text_boxes.h"
 #include "crypto/cipher_list.h"
 #include "tests/app/gui/window_fixture.h"
@@ -88,8 +92,10 @@ TEST_F(MainWindowTest, TypingIntoTheAlgorithmBoxSelectsNothingUntilAnItemIsChose
   SetText("StringsM1", "line");
   Click("EncryptStrBtn");
   ASSERT_EQ(presenter_.errors.size(), 1u);
-  // The message ends in ')', which sorts before '.': no full stop.
-  EXPECT_EQ(presenter_.errors[0], "List index out of bounds (-1)");
+  EXPECT_TRUE(
+      presenter_.errors[0].startsWith("No algorithm is called \"Blowfishx\". Choose one of: "
+                                      "Blowfish"))
+      << presenter_.errors[0].toStdString();
   EXPECT_EQ(Text("StringsM2"), "");
 
   box->showPopup();
@@ -98,6 +104,13 @@ TEST_F(MainWindowTest, TypingIntoTheAlgorithmBoxSelectsNothingUntilAnItemIsChose
   Click("EncryptStrBtn");
   EXPECT_EQ(presenter_.errors.size(), 1u);
   EXPECT_NE(Text("StringsM2"), "");
+
+  // A name typed in full, in any letter case, selects its item.
+  for (int item = 0; item < box->count(); ++item) {
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), box->itemText(item).toLower());
+    EXPECT_EQ(window_->Algorithms().SelectedIndex(), item) << box->itemText(item).toStdString();
+  }
 }
 
 TEST_F(MainWindowTest, PageButtonsShowOnePageWithItsMarkerHoweverOftenPressed) {
@@ -188,37 +201,46 @@ TEST_F(MainWindowTest, TabOrderRunsThroughTheVisiblePageTheSharedBoxesThenThePic
   const std::vector<QString> backwards(textPage.rbegin(), textPage.rend());
   EXPECT_EQ(TabChain(Find<QWidget>("StringsM1"), textPage.size() - 1, Qt::Key_Backtab), backwards);
 
-  // The focus follows the page switch to the new page's first control.
+  // The focus follows the page switch to the new page's first control: the folder tree, above
+  // the file list.
   Find<QWidget>("StringsM2")->setFocus();
   ShowFilePage();
-  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("fil"));
-  std::vector<QString> filePage = {"fil",        "dir",        "InFileBox",    "OutFileBox",
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("dir"));
+  std::vector<QString> filePage = {"dir",        "fil",        "InFileBox",    "OutFileBox",
                                    "EncryptBtn", "DecryptBtn", "AlgorithmBox", "PasswordBox"};
   filePage.insert(filePage.end(), pictures.begin(), pictures.end());
-  filePage.push_back("fil");
-  EXPECT_EQ(TabChain(Find<QWidget>("fil"), filePage.size() - 1), filePage);
+  filePage.push_back("dir");
+  EXPECT_EQ(TabChain(Find<QWidget>("dir"), filePage.size() - 1), filePage);
   EXPECT_EQ(std::set<QString>(filePage.begin(), filePage.end()), TabStops(window_.get()));
 }
 
-TEST_F(MainWindowTest, NoButtonReactsToEnter) {
+// Enter presses the button that has the focus, and only that one: in a box it presses none.
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonOnly) {
+  std::vector<QPushButton*> buttons;
+  for (const char* name : {"EncryptBtn", "DecryptBtn", "EncryptStrBtn", "DecryptStrBtn"}) {
+    buttons.push_back(Find<QPushButton>(name));
+  }
+  std::vector<std::unique_ptr<QSignalSpy>> clicks;
+  for (QPushButton* button : buttons) {
+    clicks.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked));
+  }
+  const auto pressed = [&clicks] {
+    std::vector<int> counts;
+    for (const auto& spy : clicks) counts.push_back(static_cast<int>(spy->count()));
+    return counts;
+  };
   ShowFilePage();
-  for (const char* name : {"EncryptBtn", "DecryptBtn"}) {
-    auto* button = Find<QPushButton>(name);
-    QSignalSpy clicks(button, &QAbstractButton::clicked);
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Return);
-    QTest::keyClick(button, Qt::Key_Enter);
-    EXPECT_EQ(clicks.count(), 0) << name;
+  Find<QWidget>("InFileBox")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(pressed(), std::vector<int>({0, 0, 0, 0}));
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    (i < 2 ? static_cast<void>(ShowFilePage()) : Click("abcShapeButton4"));
+    buttons[i]->setFocus();
+    QTest::keyClick(buttons[i], i % 2 == 0 ? Qt::Key_Return : Qt::Key_Enter);
+    std::vector<int> expected(buttons.size(), 0);
+    for (std::size_t done = 0; done <= i; ++done) expected[done] = 1;
+    EXPECT_EQ(pressed(), expected) << buttons[i]->objectName().toStdString();
   }
-  Click("abcShapeButton4");
-  for (const char* name : {"EncryptStrBtn", "DecryptStrBtn"}) {
-    auto* button = Find<QPushButton>(name);
-    QSignalSpy clicks(button, &QAbstractButton::clicked);
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Return);
-    EXPECT_EQ(clicks.count(), 0) << name;
-  }
-  EXPECT_TRUE(presenter_.information.empty());
 }
 
 // What a screen reader is told about a control, asked the way it asks: through the
@@ -244,7 +266,7 @@ void ExpectDescribed(QWidget* widget, const Described& control) {
 
 TEST_F(MainWindowTest, EveryControlTellsScreenReadersItsNameAndRole) {
   const std::vector<Described> controls = {
-      {"abcFrame1", "Title bar", QAccessible::TitleBar},
+      {"abcFrame1", "Title bar", QAccessible::StaticText},
       {"RxLabel3", "Norvane v1.2", QAccessible::StaticText},
       {"FlatPanel1", "Window buttons", QAccessible::Client},
       {"abcShapeButton1", "Close", QAccessible::Button},
@@ -257,7 +279,7 @@ TEST_F(MainWindowTest, EveryControlTellsScreenReadersItsNameAndRole) {
       {"AlgorithmL", "Algorithm", QAccessible::StaticText},
       {"AlgorithmBox", "Algorithm", QAccessible::ComboBox},
       {"PasswordL", "Password", QAccessible::StaticText},
-      {"PasswordBox", "Passphrase", QAccessible::EditableText},
+      {"PasswordBox", "Password", QAccessible::EditableText},
       {"PasswordStrength", "Passphrase strength", QAccessible::ProgressBar},
       {"FlatPanel2", "Text page", QAccessible::Pane},
       {"FlatPanel3", "File page", QAccessible::Pane},
@@ -285,6 +307,22 @@ TEST_F(MainWindowTest, EveryControlTellsScreenReadersItsNameAndRole) {
     listed.insert(control.name);
     ExpectDescribed(window_->findChild<QWidget*>(control.name), control);
   }
+  // The window itself is a frame, and the inner parts that readers list have names too.
+  ExpectDescribed(window_.get(), {"MainFrm", "Norvane", QAccessible::Window});
+  ExpectDescribed(Find<QComboBox>("AlgorithmBox")->lineEdit(),
+                  {"AlgorithmBox's field", "Algorithm", QAccessible::EditableText});
+  ExpectDescribed(Find<QTreeView>("dir")->header(),
+                  {"dir's header", "Folder", QAccessible::Client});
+  using BoxMaker = std::unique_ptr<QMessageBox> (*)(const QString&);
+  for (const auto& [make, icon] :
+       std::vector<std::pair<BoxMaker, const char*>>{{&MakeErrorBox, "Error"},
+                                                     {&MakeInformationBox, "Information"},
+                                                     {&MakeQuestionBox, "Question"}}) {
+    const std::unique_ptr<QMessageBox> box = make("x");
+    auto* picture = box->findChild<QLabel*>("qt_msgboxex_icon_label");
+    ASSERT_NE(picture, nullptr);
+    ExpectDescribed(picture, {"message box icon", icon, QAccessible::Graphic});
+  }
   // Each box is labelled by the caption above it.
   for (const auto& [label, box] :
        std::vector<std::pair<const char*, const char*>>{{"AlgorithmL", "AlgorithmBox"},
@@ -302,6 +340,24 @@ TEST_F(MainWindowTest, EveryControlTellsScreenReadersItsNameAndRole) {
     if (widget->window() != window_.get()) continue;        // the About window has its own
     if (name.isEmpty() || name.startsWith(u'q')) continue;  // Qt's own inner parts
     EXPECT_TRUE(listed.count(name)) << name.toStdString() << " is missing from the table";
+  }
+}
+
+// The page buttons say which page is shown, as checked buttons of one group do.
+TEST_F(MainWindowTest, PageButtonsTellScreenReadersWhichPageIsShown) {
+  const auto checked = [this](const char* name) {
+    const QAccessible::State state =
+        QAccessible::queryAccessibleInterface(Find<QWidget>(name))->state();
+    EXPECT_TRUE(state.checkable) << name;
+    return static_cast<bool>(state.checked);
+  };
+  for (const char* press : {"abcShapeButton5", "abcShapeButton5", "abcShapeButton4",
+                            "abcShapeButton4", "abcShapeButton5"}) {
+    Click(press);
+    const bool filePage = std::string(press) == "abcShapeButton5";
+    EXPECT_EQ(checked("abcShapeButton5"), filePage) << press;
+    EXPECT_EQ(checked("abcShapeButton4"), !filePage) << press;
+    EXPECT_EQ(Find<QWidget>("FlatPanel3")->isVisible(), filePage) << press;
   }
 }
 

@@ -1,4 +1,5 @@
 // The strength bar under the passphrase box and the box's passphrase generator.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/commands/passphrase_generator.h"
 #include "app/gui/generated_passphrase_dialog.h"
@@ -37,7 +39,8 @@ class PassphraseStrengthTest : public WindowTest {
       ASSERT_NE(menu, nullptr);
       for (QAction* action : menu->actions()) {
         if (action->objectName() == "GeneratePassphrase") {
-          EXPECT_EQ(action->text(), "Generate passphrase");
+          // The entry names its key after a tab, where menus show keys.
+          EXPECT_EQ(action->text(), "Generate passphrase\tCtrl+G");
           action->trigger();
           chosen = true;
         }
@@ -120,6 +123,46 @@ TEST_F(PassphraseStrengthTest, TheBarFollowsTheTextFromRedForWeakToGreenForStron
   box->clear();
   EXPECT_EQ(bar->value(), 0);
   EXPECT_EQ(ShownAt(1), silver);
+}
+
+// A keyboard or screen-reader user gets the class and time without the mouse: as the bar's
+// value text and as the box's status while it has the focus. (The value-changed event that
+// announces a change reaches no one here: the offscreen platform has no active reader.)
+TEST_F(PassphraseStrengthTest, TheStrengthIsToldInWordsWithoutAMouse) {
+  auto* bar = Find<StrengthBar>("PasswordStrength");
+  auto* box = Find<QLineEdit>("PasswordBox");
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(bar);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->text(QAccessible::Value), "");
+  const QString words = "Passphrase strength: weak. One GPU finds it in 39 minutes.";
+  box->setFocus();
+  QTest::keyClicks(box, "Tr0ub4dor&3");
+  EXPECT_EQ(reader->text(QAccessible::Value), words);
+  ASSERT_NE(reader->valueInterface(), nullptr);
+  EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 1);
+  EXPECT_EQ(box->accessibleDescription(), words);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), words);
+
+  // Focus elsewhere and back: the status shows again.
+  QToolTip::hideText();
+  Find<QWidget>("StringsM1")->setFocus();
+  box->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), words);
+  box->clear();
+  EXPECT_EQ(reader->text(QAccessible::Value), "");
+  EXPECT_EQ(box->accessibleDescription(), "");
+}
+
+TEST(StrengthWords, LargeTimesAreWrittenInWords) {
+  const std::vector<std::pair<double, QString>> cases = {
+      {3.4e17 * kSecondsPerYear, "more than a billion years"},
+      {2e15 * kSecondsPerYear, "more than a billion years"},
+      {4.5e9 * kSecondsPerYear, "4.5 billion years"},
+      {2 * kSecondsPerYear, "2 years"},
+  };
+  for (const auto& [seconds, words] : cases) EXPECT_EQ(StrengthBar::DurationText(seconds), words);
 }
 
 TEST_F(PassphraseStrengthTest, GenerateFillsTheBoxAndShowsThePassphraseOnce) {

@@ -1,3 +1,6 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +133,61 @@ TEST_F(TextPageTest, LoadsATextFileAndSavesTheLowerBoxWithCrLf) {
   AnswerNextDialog(folder.File("out.txt"));
   Click("FlatSpeedButton4");
   EXPECT_EQ(folder.Read("out.txt"), QByteArray("caf\xE9\r\nsecond\r\nthird\r\n"));
+}
+
+TEST_F(TextPageTest, SavingOverAnExistingFileAsksFirst) {
+  ScratchFolder folder;
+  folder.Write("out.txt", "keep me");
+  SetText("StringsM2", "new");
+  const QString question = folder.File("out.txt") + " exists. Replace it?";
+  AnswerNextDialog(folder.File("out.txt"));
+  Click("FlatSpeedButton4");
+  EXPECT_EQ(presenter_.questions, std::vector<QString>({question}));
+  EXPECT_EQ(folder.Read("out.txt"), "keep me");
+
+  presenter_.answers = {true};
+  AnswerNextDialog(folder.File("out.txt"));
+  Click("FlatSpeedButton4");
+  EXPECT_EQ(presenter_.questions, std::vector<QString>({question, question}));
+  EXPECT_EQ(folder.Read("out.txt"), "new\r\n");
+  EXPECT_TRUE(presenter_.errors.empty());
+}
+
+// A name typed into the Open dialog, with its completion list open, and taken with Enter:
+// the list goes with the dialog.
+TEST_F(TextPageTest, TheOpenDialogsCompletionListClosesWithIt) {
+  ScratchFolder folder;
+  folder.Write("notes.txt", "n");
+  folder.Write("notes2.txt", "m");
+  bool listShown = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(window);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      dialog->setDirectory(folder.Path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setFocus();
+      QTest::keyClicks(name, "note");
+      QCompleter* completer = name->completer();
+      ASSERT_NE(completer, nullptr);
+      // The folder is read in the background; the list opens once it has rows.
+      listShown = QTest::qWaitFor([completer] {
+        if (!completer->popup()->isVisible()) completer->complete();
+        return completer->popup()->isVisible();
+      });
+      name->setText(folder.File("notes.txt"));
+      QTest::keyClick(name, Qt::Key_Return);
+      if (dialog->isVisible()) static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  Click("FlatSpeedButton3");
+  EXPECT_TRUE(listShown);
+  EXPECT_EQ(Lines("StringsM1"), QStringList({"n"}));
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<QAbstractItemView*>(window) != nullptr && window->isVisible())
+        << "a list is still on screen: " << window->metaObject()->className();
+  }
 }
 
 TEST_F(TextPageTest, OpenDialogTakesAMissingNameAndReportsIt) {

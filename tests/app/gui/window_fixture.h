@@ -6,7 +6,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <deque>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,15 +16,30 @@
 #include "app/gui/main_frm.h"
 #include "app/gui/message_presenter.h"
 
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
 namespace norvane::test {
 
-// Keeps every message instead of showing it.
+// Keeps every message instead of showing it, and answers each question with the next of
+// answers, or No, the boxes' default, once they are used up.
 class RecordingPresenter : public MessagePresenter {
  public:
   void ShowError(const QString& text) override { errors.push_back(text); }
   void ShowInformation(const QString& text) override { information.push_back(text); }
+  bool AskYesNo(const QString& text) override {
+    questions.push_back(text);
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
   std::vector<QString> errors;
   std::vector<QString> information;
+  std::vector<QString> questions;
+  std::deque<bool> answers;
 };
 
 // The window as the program starts it: the main window, then the hidden About window.
