@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <string_view>
 #include <thread>
 
@@ -81,6 +83,23 @@ SecretBytes Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
   const NewLineOnExit newLine{tty};
   const EchoOff echoOff(tty);
   return ReadFirstLine(tty, maxBytes);
+}
+
+// Like ssh with its keys: a passphrase file that others may read, or change, is no longer a
+// secret of its owner's, so it is named on standard error; the command still runs. Only a
+// regular file has modes of its own to judge (a pipe from <(...) has none worth reading).
+void WarnIfOthersReach(int fd, const std::string& path) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  const mode_t open = status.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+  if (open == 0) return;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+  Report("warning: " + path + " can be " +
+         ((open & (S_IRGRP | S_IROTH)) != 0
+              ? ((open & (S_IWGRP | S_IWOTH)) != 0 ? "read and written" : "read")
+              : "written") +
+         " by others (mode " + mode + "); chmod 600 '" + path + "'");
 }
 
 SecretBytes AskTerminal(bool confirm, const Origin& origin) {
@@ -167,6 +186,7 @@ SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
       const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
       FileDescriptor file(::open(origin.file.c_str(), O_RDONLY | O_CLOEXEC));
       if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
+      WarnIfOthersReach(file.Get(), origin.file);
       return ReadNamedFirstLine(file.Get(), name, origin.maxBytes);
     }
     case PassphraseSource::Descriptor:

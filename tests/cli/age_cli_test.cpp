@@ -33,9 +33,9 @@ const char* const kFrozenContainers[] = {"blowfish", "cast128", "gost",
 class AgeCli : public testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(folder_ / "pw", kAgePassphrase + "\n");
-    WriteFile(folder_ / "frozen-pw", kFrozenPassphrase + "\n");
-    WriteFile(folder_ / "wrong-pw", "not it\n");
+    WritePassphraseFile(folder_ / "pw", kAgePassphrase + "\n");
+    WritePassphraseFile(folder_ / "frozen-pw", kFrozenPassphrase + "\n");
+    WritePassphraseFile(folder_ / "wrong-pw", "not it\n");
   }
 
   CliResult Tool(std::vector<std::string> args, std::string stdinText = {},

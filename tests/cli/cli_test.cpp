@@ -32,7 +32,7 @@ class CliTool : public PerCipher {
  protected:
   void SetUp() override {
     PerCipher::SetUp();
-    WriteFile(folder_ / "pw", kPassphraseUtf8 + "\r\n");
+    WritePassphraseFile(folder_ / "pw", kPassphraseUtf8 + "\r\n");
     WriteFile(folder_ / "data", RandomBytes(30000, 11));
     passphrase_ = PassphraseUtf8ToBytes(kPassphraseUtf8).View();
   }
@@ -77,8 +77,8 @@ TEST_P(CliTool, FilesMadeHereOpenInTheWindowsCommandsAndBack) {
 
 TEST_P(CliTool, ExitStatusAndMessages) {
   WriteFile(folder_ / "short~nrv", "12345");
-  WriteFile(folder_ / "bad-pw", "x\xE4\xB8\xAD\n");
-  WriteFile(folder_ / "wrong-pw", "p\xC3\xA4ss \xE2\x82\xAC!\n");
+  WritePassphraseFile(folder_ / "bad-pw", "x\xE4\xB8\xAD\n");
+  WritePassphraseFile(folder_ / "wrong-pw", "p\xC3\xA4ss \xE2\x82\xAC!\n");
   ASSERT_EQ(Tool({"encrypt-file", "-c", CipherOption(), "--passphrase-file", "pw", "data"}).status,
             0);
   const std::string sealed = ReadFile(folder_ / "data~nrv");
@@ -272,7 +272,7 @@ TEST_P(CliTool, TextFailuresKeepStdoutForData) {
 }
 
 TEST_P(CliTool, StreamsGiveTheBytesOfTheFileCommands) {
-  WriteFile(folder_ / "wrong-pw", "not it\n");
+  WritePassphraseFile(folder_ / "wrong-pw", "not it\n");
   const std::string pw = "--passphrase-file=pw", c = "--cipher=" + CipherOption();
   // Around the block and chunk boundaries, where the final piece and the last read meet.
   for (const std::size_t size : {0, 1, 7, 15, 8192, 8193, 8192 * 3 + 9, 100000}) {
@@ -388,7 +388,7 @@ TEST_P(CliTool, NoContainerOnATerminalAndPlaintextOnlyWhenAsked) {
 
 TEST(CliStreams, TarThroughStandardInputAndOutputAndBack) {
   TempFolder folder;
-  WriteFile(folder / "pw", "tar pass\n");
+  WritePassphraseFile(folder / "pw", "tar pass\n");
   ::mkdir((folder / "tree").c_str(), 0755);
   ::mkdir((folder / "tree/sub").c_str(), 0755);
   WriteFile(folder / "tree/sub/big", RandomBytes(300001, 3));

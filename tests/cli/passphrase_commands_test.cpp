@@ -1,5 +1,7 @@
 // estimate, generate-passphrase and the warning for a weak passphrase typed for encryption,
 // through the built norvane-cli.
+#include <sys/stat.h>
+
 #include <set>
 
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ TEST_F(PassphraseCommands, EstimateGivesTheClassTheGuessesAndTheTimeAtTheFormats
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
   }
-  WriteFile(folder_ / "pw", kStrong + "\r\n");
+  WritePassphraseFile(folder_ / "pw", kStrong + "\r\n");
   const CliResult r = Tool({"estimate", "--passphrase-file", "pw", "--format=age"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.out.starts_with("strong\n")) << r.out;
@@ -133,7 +135,7 @@ TEST_F(PassphraseCommands, GeneratedPassphrasesAreOneLineOfTheAlphabetWithTheirE
 // judged.
 TEST_F(PassphraseCommands, AWeakPassphraseTypedForEncryptionIsWarnedAboutAndStillUsed) {
   WriteFile(folder_ / "data", "some bytes\n");
-  WriteFile(folder_ / "pw", kWeak + "\n");
+  WritePassphraseFile(folder_ / "pw", kWeak + "\n");
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> typed;
@@ -159,6 +161,42 @@ TEST_F(PassphraseCommands, AWeakPassphraseTypedForEncryptionIsWarnedAboutAndStil
   }
   // What the weak passphrase encrypted opens with it.
   EXPECT_EQ(ReadFile(folder_ / "back"), "some bytes\n");
+}
+
+// As ssh does for keys: a passphrase file that others may read or change is named, and the
+// command still runs with it. --new-passphrase-file is read the same way.
+TEST_F(PassphraseCommands, APassphraseFileOthersCanReachIsWarnedAboutAndStillUsed) {
+  WriteFile(folder_ / "data", "some bytes\n");
+  struct Case {
+    mode_t mode;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {0600, ""},
+      {0400, ""},
+      {0640, "norvane-cli: warning: pw can be read by others (mode 0640); chmod 600 'pw'\n"},
+      {0604, "norvane-cli: warning: pw can be read by others (mode 0604); chmod 600 'pw'\n"},
+      {0620, "norvane-cli: warning: pw can be written by others (mode 0620); chmod 600 'pw'\n"},
+      {0602, "norvane-cli: warning: pw can be written by others (mode 0602); chmod 600 'pw'\n"},
+      {0666,
+       "norvane-cli: warning: pw can be read and written by others (mode 0666); chmod 600 "
+       "'pw'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    WritePassphraseFile(folder_ / "pw", kStrong + "\n");
+    ASSERT_EQ(::chmod((folder_ / "pw").c_str(), c.mode), 0);
+    const CliResult r = Tool({"encrypt-file", "-f", "--quiet", "--passphrase-file", "pw",
+                              "--format=age", "--work-factor=10", "data"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(FileExists(folder_ / "data.age"));
+  }
+  WritePassphraseFile(folder_ / "pw", kStrong + "\n");
+  WriteFile(folder_ / "new-pw", "another passphrase of some length\n");
+  const CliResult r = Tool({"rekey", "--passphrase-file", "pw", "--new-passphrase-file", "new-pw",
+                            "--quiet", "data.age"});
+  EXPECT_NE(r.err.find("warning: new-pw can be read by others"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -18,16 +18,16 @@ namespace {
 TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
   TempFolder folder;
   const auto components = CreateCipherComponents();
-  WriteFile(folder / "pw", "pass\n");
+  WritePassphraseFile(folder / "pw", "pass\n");
   WriteFile(folder / "data", RandomBytes(20000, 2));
   WriteFile(folder / "data~nrv",
             ReferenceContainer(*components[0], "pass", ReadFile(folder / "data")));
   WriteFile(folder / "idea~nrv",
             ReferenceContainer(*components[5], "pass", ReadFile(folder / "data")));
   WriteFile(folder / "cut~nrv", ReadFile(folder / "data~nrv").substr(0, 31));
-  WriteFile(folder / "long-pw", std::string(33, 'x') + "\n");
-  WriteFile(folder / "huge-pw", std::string(1000, 'x') + "\n");
-  WriteFile(folder / "utf8-pw", "pa\xC3ss\n");
+  WritePassphraseFile(folder / "long-pw", std::string(33, 'x') + "\n");
+  WritePassphraseFile(folder / "huge-pw", std::string(1000, 'x') + "\n");
+  WritePassphraseFile(folder / "utf8-pw", "pa\xC3ss\n");
   WriteFile(folder / "lines", "good\nnot \xC3 UTF-8\n");
   WriteFile(folder / "sealed-lines", "QUJD\n\xFF\xFF\xFF\xFF\n");
   ::mkdir((folder / "sub").c_str(), 0755);
