@@ -220,7 +220,7 @@ TEST_F(AgeCli, InterruptWhileThePipeIsQuietCancelsAndLeavesNothing) {
   const CliResult r = FinishCli(child, prefix, std::chrono::seconds(10));
   ::close(feed);
   EXPECT_EQ(r.status, 130);
-  EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
+  EXPECT_EQ(r.err, "norvane-cli: feed: Operation cancelled\n");
   EXPECT_EQ(folder_.Entries(), before);
 }
 

@@ -163,6 +163,36 @@ TEST_F(PassphraseCommands, AWeakPassphraseTypedForEncryptionIsWarnedAboutAndStil
   EXPECT_EQ(ReadFile(folder_ / "back"), "some bytes\n");
 }
 
+// A container cannot take every character: that is said after the first entry, not after the
+// passphrase has been typed twice, with the format that takes any text.
+TEST_F(PassphraseCommands, APassphraseAContainerCannotTakeIsRefusedAtTheFirstEntry) {
+  WriteFile(folder_ / "data", "some bytes\n");
+  const std::string outside = "caf\xC3\xA9 \xE4\xB8\xAD";  // "café 中": the 6th is not in the set
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"encrypt-file", "data"},
+       "norvane-cli: Character 6 of the passphrase is not in the Windows-1252 character set; "
+       "--format age takes any UTF-8 text\n"},
+      {{"encrypt-text", "data"},
+       "norvane-cli: Character 6 of the passphrase is not in the Windows-1252 character set\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CliResult r = Tool(c.args, "", {outside, outside});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.terminal.find("Repeat"), std::string::npos) << r.terminal;
+    EXPECT_FALSE(FileExists(folder_ / "data~nrv"));
+  }
+  // The same text makes an age file.
+  const CliResult r = Tool({"encrypt-file", "--format=age", "--work-factor=10", "-q", "data"}, "",
+                           {outside, outside});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(FileExists(folder_ / "data.age"));
+}
+
 // As ssh does for keys: a passphrase file that others may read or change is named, and the
 // command still runs with it. --new-passphrase-file is read the same way.
 TEST_F(PassphraseCommands, APassphraseFileOthersCanReachIsWarnedAboutAndStillUsed) {

@@ -47,8 +47,8 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
       {{"encrypt-file", pw, ""}, 1, "Please enter an in filename"},
       {{"encrypt-file", pw, "-o", "", "data"}, 1, "Please enter an out filename"},
       {{"encrypt-file", pw, "-o", "out", "nosuch.bin"}, 1, "nosuch.bin: No such file or directory"},
-      {{"encrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory"},
-      {{"decrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory"},
+      {{"encrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory (use -r for folders)"},
+      {{"decrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory (use -r for folders)"},
       {{"encrypt-file", pw, "-o", "out", "data/x"}, 1, "data/x: Not a directory"},
       {{"encrypt-file", pw, "-f", "-o", "sub", "data"}, 1, "sub: Is a directory"},
       // A folder is no file to replace: no --force hint.
@@ -57,7 +57,7 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
        1,
        "no/such/out: No such file or directory"},
       {{"encrypt-file", pw, "-f", "-o", "./data", "data"},
-       1,
+       2,
        "data: The out filename must be different from the in filename"},
       // Passphrases.
       {{"encrypt-file", "--passphrase-file=long-pw", "-o", "out", "data"},
