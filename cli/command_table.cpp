@@ -140,10 +140,14 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "age files in ASCII armor (PEM) instead of binary", nullptr, nullptr},
     {Option::MaxWorkFactor, '\0', "max-work-factor", "N", Completion::Number,
      "open age files of at most this scrypt work factor,\n"
-     "1 to 40",
+     "1 to 40; scrypt runs only as many at once as the\n"
+     "free memory allows, the others wait",
      "22",
      "the highest scrypt work factor an age file may ask for, from 1 to 40. A file asking for\n"
-     "more is refused before any work, so a hostile file cannot take minutes and gigabytes."},
+     "more is refused before any work, so a hostile file cannot take minutes and gigabytes.\n"
+     "Several files open at once, but their scrypt runs go only as many at once as the\n"
+     "available memory allows with a quarter kept back (MemAvailable, or the cgroup's limit);\n"
+     "the others wait for memory, and Ctrl-C or SIGTERM ends the wait like any other."},
     {Option::NewPassphrase, '\0', "new-passphrase", nullptr, Completion::Nothing,
      "ask for the new passphrase on the terminal, twice", nullptr, nullptr},
     {Option::NewPassphraseFile, '\0', "new-passphrase-file", "FILE", Completion::File,
@@ -223,7 +227,7 @@ const std::vector<CommandRow> kCommands = {
      "Without -c, or with -c auto, the cipher is found from the check block: that of every\n"
      "cipher is made once for the passphrase, and the one that matches decrypts (--verbose\n"
      "names it). With -c NAME only that cipher is tried.\n"
-       "\n"
+     "\n"
      "An age file, binary or armored, is recognised by its header and opened with the\n"
      "passphrase as typed (-c does not apply); OUT defaults to IN without .age. A wrong\n"
      "passphrase gives status 3 with nothing written. A damaged or altered age file fails with\n"
