@@ -12,11 +12,11 @@
 namespace norvane::test {
 namespace {
 
-// zxcvbn's count for it is 10^14.07 guesses: 39 minutes for one SHA-1 each at 50.6 billion a
-// second, 8.4 thousand years for one scrypt at work factor 18.
+// 10^11 guesses, as the reference estimator counts it: 2 seconds for one SHA-1 each at 50.6
+// billion a second, 7.1 years for one scrypt at work factor 18.
 const std::string kWeak = "Tr0ub4dor&3";
 const std::string kWeakWarning =
-    "norvane-cli: warning: weak passphrase: one GPU finds it in 39 minutes (see 'norvane-cli "
+    "norvane-cli: warning: weak passphrase: one GPU finds it in 2 seconds (see 'norvane-cli "
     "estimate --help')\n";
 // 32 random characters.
 const std::string kStrong = "u9#Lq$2v!Xe7@Rk^pW4z&Nf8*Tj3%Hb6";
@@ -41,20 +41,20 @@ TEST_F(PassphraseCommands, EstimateGivesTheClassTheGuessesAndTheTimeAtTheFormats
   const std::vector<Case> cases = {
       {kWeak,
        {},
-       "weak\nGuesses (log10): 14.07\n"
-       "Time to find: 39 minutes at 50.6 billion guesses a second (one SHA-1 each)\n"},
+       "weak\nGuesses (log10): 11.00\n"
+       "Time to find: 2 seconds at 50.6 billion guesses a second (one SHA-1 each)\n"},
       {kWeak,
        {"--format=container"},
-       "weak\nGuesses (log10): 14.07\n"
-       "Time to find: 39 minutes at 50.6 billion guesses a second (one SHA-1 each)\n"},
+       "weak\nGuesses (log10): 11.00\n"
+       "Time to find: 2 seconds at 50.6 billion guesses a second (one SHA-1 each)\n"},
       // The same passphrase costs an attacker far more in an age file.
       {kWeak,
        {"--format", "age"},
-       "good\nGuesses (log10): 14.07\nTime to find: 8.4 thousand years at 445 guesses a second "
+       "fair\nGuesses (log10): 11.00\nTime to find: 7.1 years at 445 guesses a second "
        "(one scrypt at work factor 18 each)\n"},
       {kWeak,
        {"--format", "age", "--work-factor", "10"},
-       "fair\nGuesses (log10): 14.07\nTime to find: 33 years at 114016 guesses a second "
+       "fair\nGuesses (log10): 11.00\nTime to find: 10 days at 114016 guesses a second "
        "(one scrypt at work factor 10 each)\n"},
       {"",
        {},
