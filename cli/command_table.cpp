@@ -132,7 +132,7 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "speed is measured as it starts). With several files, up to N files are handled at once\n"
      "and the threads left over share in decrypting them; with one, all N decrypt it.\n"
      "decrypt-text uses them for long input."},
-    {Option::Format, '\0', "format", "FORMAT", Completion::Nothing,
+    {Option::Format, '\0', "format", "FORMAT", Completion::FormatName,
      "'container' or 'age': the format written, or\n"
      "whose cost of a guess counts",
      "container",
