@@ -44,24 +44,37 @@ std::optional<std::uint64_t> MemAvailable() {
   return std::nullopt;
 }
 
-// A cgroup v2 limit on this process, less what the group already uses.
-std::optional<std::uint64_t> CgroupRoom() {
-  std::ifstream self("/proc/self/cgroup");
-  std::string line;
-  if (!std::getline(self, line) || !line.starts_with("0::")) return std::nullopt;
-  const std::string folder = "/sys/fs/cgroup" + line.substr(3);
-  std::ifstream maxFile(folder + "/memory.max");
-  std::ifstream currentFile(folder + "/memory.current");
-  std::string max;
-  std::uint64_t current = 0;
-  if (!(maxFile >> max) || max == "max" || !(currentFile >> current)) return std::nullopt;
-  std::uint64_t limit = 0;
+std::optional<std::uint64_t> NumberIn(const std::string& path) {
+  std::ifstream file(path);
+  std::string text;
+  if (!(file >> text) || text.empty() || text.find_first_not_of("0123456789") != text.npos) {
+    return std::nullopt;  // "max", or nothing to read
+  }
   try {
-    limit = std::stoull(max);
+    return std::stoull(text);
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  return limit > current ? limit - current : 0;
+}
+
+// The room a memory cgroup leaves this process: its limit less what the group already uses,
+// from cgroup v2 ("0::/path") or the v1 memory controller ("N:memory:/path").
+std::optional<std::uint64_t> CgroupRoom() {
+  std::ifstream self("/proc/self/cgroup");
+  for (std::string line; std::getline(self, line);) {
+    std::optional<std::uint64_t> limit, used;
+    if (line.starts_with("0::")) {
+      const std::string folder = "/sys/fs/cgroup" + line.substr(3);
+      limit = NumberIn(folder + "/memory.max");
+      used = NumberIn(folder + "/memory.current");
+    } else if (const std::size_t at = line.find(":memory:"); at != std::string::npos) {
+      const std::string folder = "/sys/fs/cgroup/memory" + line.substr(at + 8);
+      limit = NumberIn(folder + "/memory.limit_in_bytes");
+      used = NumberIn(folder + "/memory.usage_in_bytes");
+    }
+    if (limit && used) return *limit > *used ? *limit - *used : 0;
+  }
+  return std::nullopt;
 }
 
 // Whether bytes more may start now beside what the gate's runs hold. The budget is taken
