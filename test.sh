@@ -5,18 +5,21 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 
-jobs=$(nproc)
+# On a shared machine CMAKE_BUILD_PARALLEL_LEVEL caps the build's jobs and CTEST_PARALLEL_LEVEL
+# the tests run at once; each defaults to one per core.
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+cmake --build build/release -j "$build_jobs"
+ctest --test-dir build/release --output-on-failure -j "$test_jobs"
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_SANITIZE=ON
-cmake --build build/sanitize -j "$jobs"
+cmake --build build/sanitize -j "$build_jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build/sanitize --output-on-failure -j "$test_jobs"
 
 # The Windows build, cross-compiled with mingw-w64, and its tests under wine.
 scripts/build-windows.sh

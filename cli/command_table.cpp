@@ -56,6 +56,18 @@ constexpr ExitStatusRow kUsageOrNothingToChange = {
     2, "usage error, or a new passphrase and cipher that are\nthe old ones"};
 constexpr ExitStatusRow kDoesNotOpen = {
     3, "a file that the passphrase (or the cipher given with\n-c) does not open"};
+// The tool's statuses, for its help and the manual page: every command's meaning of each.
+const std::vector<ExitStatusRow> kToolStatuses = {
+    kSuccess,
+    kFailure,
+    {2,
+     "usage error, an existing OUT without --force, or\n(rekey) a new passphrase and cipher that "
+     "are\nthe old ones"},
+    {3,
+     "incorrect passphrase (or another cipher than the one\nthat encrypted); for verify, a file "
+     "that the\npassphrase does not open"},
+    kInterrupt,
+    kTerminate};
 const std::vector<ExitStatusRow> kVerifyStatuses = {kSuccess,     kFailure,   kUsage,
                                                     kDoesNotOpen, kInterrupt, kTerminate};
 const std::vector<ExitStatusRow> kRekeyStatuses = {kSuccess,    kFailure,   kUsageOrNothingToChange,
@@ -87,11 +99,12 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "read, so --passphrase-fd 0 can precede the text on standard input."},
     {Option::Out, 'o', "out", "OUT", Completion::File,
      "the file to write (a single IN only); '-' is\n"
-     "standard output",
+     "standard output, except for migrate",
      nullptr,
-     "the file to write, with a single IN only. '-' is standard output; a file named '-' is\n"
-     "written as ./-. A FIFO, a character device (/dev/null) or standard output is written\n"
-     "in place, without --force."},
+     "the file to write, with a single IN only. '-' is standard output (not for migrate,\n"
+     "which reads its result back before naming it); a file named '-' is written as ./-. A\n"
+     "FIFO, a character device (/dev/null) or standard output is written in place, without\n"
+     "--force."},
     {Option::Force, 'f', "force", nullptr, Completion::Nothing, "replace an existing OUT", nullptr,
      nullptr},
     {Option::Recursive, 'r', "recursive", nullptr, Completion::Nothing,
@@ -105,7 +118,9 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
     {Option::Raw, '\0', "raw", nullptr, Completion::Nothing,
      "take and give the bytes of each line as they are", nullptr, nullptr},
     {Option::Verbose, '\0', "verbose", nullptr, Completion::Nothing,
-     "report success (\"File encrypted\")", nullptr, nullptr},
+     "report each success too, and the cipher found", nullptr,
+     "report each file that succeeds on standard error too (\"File decrypted (IDEA)\"), with\n"
+     "the cipher that was found for it."},
     {Option::Quiet, 'q', "quiet", nullptr, Completion::Nothing,
      "no progress bar, and no warning for a weak\n"
      "passphrase",
@@ -117,7 +132,7 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "speed is measured as it starts). With several files, up to N files are handled at once\n"
      "and the threads left over share in decrypting them; with one, all N decrypt it.\n"
      "decrypt-text uses them for long input."},
-    {Option::Format, '\0', "format", "FORMAT", Completion::Nothing,
+    {Option::Format, '\0', "format", "FORMAT", Completion::FormatName,
      "'container' or 'age': the format written, or\n"
      "whose cost of a guess counts",
      "container",
@@ -140,10 +155,14 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "age files in ASCII armor (PEM) instead of binary", nullptr, nullptr},
     {Option::MaxWorkFactor, '\0', "max-work-factor", "N", Completion::Number,
      "open age files of at most this scrypt work factor,\n"
-     "1 to 40",
+     "1 to 40; scrypt runs only as many at once as the\n"
+     "free memory allows, the others wait",
      "22",
      "the highest scrypt work factor an age file may ask for, from 1 to 40. A file asking for\n"
-     "more is refused before any work, so a hostile file cannot take minutes and gigabytes."},
+     "more is refused before any work, so a hostile file cannot take minutes and gigabytes.\n"
+     "Several files open at once, but their scrypt runs go only as many at once as the\n"
+     "available memory allows with a quarter kept back (MemAvailable, or the cgroup's limit);\n"
+     "the others wait for memory, and Ctrl-C or SIGTERM ends the wait like any other."},
     {Option::NewPassphrase, '\0', "new-passphrase", nullptr, Completion::Nothing,
      "ask for the new passphrase on the terminal, twice", nullptr, nullptr},
     {Option::NewPassphraseFile, '\0', "new-passphrase-file", "FILE", Completion::File,
@@ -215,7 +234,7 @@ const std::vector<CommandRow> kCommands = {
      "chunks authenticated and encrypted on all threads.",
      kEncryptFileOptions, kFileStatuses, kSeveralFilesNote},
     {Command::DecryptFile, "decrypt-file", "IN...", Completion::File,
-     "decrypt IN into OUT (default IN without ~nrv)",
+     "decrypt IN into OUT (default IN without ~nrv or .age)",
      "Decrypts the container IN into OUT, which defaults to IN without its ~nrv ending and\n"
      "must be given with -o for other names. A wrong passphrase or cipher is refused before\n"
      "anything is written.\n"
@@ -223,7 +242,7 @@ const std::vector<CommandRow> kCommands = {
      "Without -c, or with -c auto, the cipher is found from the check block: that of every\n"
      "cipher is made once for the passphrase, and the one that matches decrypts (--verbose\n"
      "names it). With -c NAME only that cipher is tried.\n"
-       "\n"
+     "\n"
      "An age file, binary or armored, is recognised by its header and opened with the\n"
      "passphrase as typed (-c does not apply); OUT defaults to IN without .age. A wrong\n"
      "passphrase gives status 3 with nothing written. A damaged or altered age file fails with\n"
@@ -237,7 +256,7 @@ const std::vector<CommandRow> kCommands = {
      "at once, each into its default OUT; each file succeeds or fails on its own.",
      kDecryptFileOptions, kFileStatuses, kSeveralFilesNote},
     {Command::Migrate, "migrate", "FILE...", Completion::File,
-     "turn containers into age files (default FILE.age)",
+     "turn containers into age files (FILE~nrv gives FILE.age)",
      "Turns each container FILE into an age file OUT, which defaults to FILE without its ~nrv\n"
      "ending plus .age (report.pdf~nrv gives report.pdf.age). Without -c, or with -c auto,\n"
      "each container's cipher is found from its check block.\n"
@@ -430,7 +449,7 @@ std::span<const Option> GlobalOptions() {
   return kGlobalOptions;
 }
 std::span<const ExitStatusRow> ExitStatuses() {
-  return kFileStatuses;
+  return kToolStatuses;
 }
 std::span<const ManualSection> ManualSections() {
   return kManualSections;

@@ -54,7 +54,10 @@ enum class Option {
 inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Version) + 1;
 
 // What a shell should offer after an option or for an operand.
-enum class Completion { Nothing, File, Folder, Cipher, Number };
+enum class Completion { Nothing, File, Folder, Cipher, Number, FormatName };
+
+// --format's values, as the parser takes them.
+inline constexpr const char* kFormatNames[] = {"container", "age"};
 
 struct OptionRow {
   Option option;

@@ -54,62 +54,113 @@ std::vector<std::string> OptionWords(const CommandRow& command) {
   return words;
 }
 
+std::vector<std::string> FormatNames() {
+  return {std::begin(kFormatNames), std::end(kFormatNames)};
+}
+
+// The values an option's completion offers; a cipher may be 'auto' where the command reads
+// containers.
+std::vector<std::string> Values(const OptionRow& option, Command command,
+                                const std::vector<std::string>& ciphers) {
+  if (option.value == Completion::FormatName) return FormatNames();
+  if (option.value != Completion::Cipher) return {};
+  std::vector<std::string> values = ciphers;
+  if (option.option == Option::Cipher && ReadsContainers(command)) values.push_back(kAutoCipher);
+  return values;
+}
+
+// bash: words are offered in any letter case, as the tool takes cipher names, and file names
+// one reply each, so that a name with spaces stays one name (compgen's output is never split
+// on blanks). What was typed is taken without its quotes and backslashes first, since compgen
+// wants the plain text.
+constexpr std::string_view kBashHelpers =
+    "_norvane_cli_words() {\n"
+    "  local word\n"
+    "  COMPREPLY=()\n"
+    "  for word in $1; do\n"
+    "    [[ ${word,,} == \"${2,,}\"* ]] && COMPREPLY+=(\"$word\")\n"
+    "  done\n"
+    "}\n"
+    "_norvane_cli_files() {\n"
+    "  local typed=${1//\\\\/}\n"
+    "  typed=${typed#[\\\"\\']}\n"
+    "  compopt -o filenames\n"
+    "  mapfile -t COMPREPLY < <(compgen \"${2:--f}\" -- \"$typed\")\n"
+    "}\n";
+
+// The lines that fill COMPREPLY after an option that takes a value.
+std::string BashValueReply(const OptionRow& option, const std::vector<std::string>& ciphers) {
+  switch (option.value) {
+    case Completion::Cipher: {
+      std::string s = "      case $cmd in\n";
+      for (const CommandRow& command : Commands()) {
+        if (!Accepts(command, option.option)) continue;
+        s += "        " + std::string(command.name) + ") _norvane_cli_words '" +
+             Joined(Values(option, command.command, ciphers), " ") + "' \"$cur\" ;;\n";
+      }
+      return s + "      esac\n";
+    }
+    case Completion::FormatName:
+      return "      _norvane_cli_words '" + Joined(FormatNames(), " ") + "' \"$cur\"\n";
+    case Completion::File:
+      return "      _norvane_cli_files \"$cur\"\n";
+    case Completion::Folder:
+      return "      _norvane_cli_files \"$cur\" -d\n";
+    default:
+      return "      COMPREPLY=()\n";
+  }
+}
+
 std::string Bash(const std::vector<std::string>& ciphers) {
   const std::string commands = Joined(CommandNames(), " ");
-  std::string s =
-      "# bash completion for norvane-cli\n"
-      "_norvane_cli() {\n"
-      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} cmd= i\n"
-      "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
-      "    case ${COMP_WORDS[i]} in\n"
-      "      " +
-      Joined(CommandNames(), "|") +
-      ") cmd=${COMP_WORDS[i]}; break ;;\n"
-      "    esac\n"
-      "  done\n"
-      "  case $prev in\n";
+  std::string s = "# bash completion for norvane-cli\n" + std::string(kBashHelpers) +
+                  "_norvane_cli() {\n"
+                  "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} cmd= i\n"
+                  "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
+                  "    case ${COMP_WORDS[i]} in\n"
+                  "      " +
+                  Joined(CommandNames(), "|") +
+                  ") cmd=${COMP_WORDS[i]}; break ;;\n"
+                  "    esac\n"
+                  "  done\n"
+                  "  # --option=value comes as three words: the option, '=', the value.\n"
+                  "  if [[ $cur == = ]]; then\n"
+                  "    prev=${COMP_WORDS[COMP_CWORD-1]} cur=\n"
+                  "  elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then\n"
+                  "    prev=${COMP_WORDS[COMP_CWORD-2]}\n"
+                  "  fi\n"
+                  "  case $prev in\n";
   for (const OptionRow& option : Options()) {
     if (option.valueName == nullptr) continue;
-    s += "    " + Joined(Spellings(option), "|") + ")\n      ";
-    switch (option.value) {
-      case Completion::Cipher:
-        s += "COMPREPLY=($(compgen -W '" + Joined(ciphers, " ") + "' -- \"$cur\"))";
-        break;
-      case Completion::File:
-        s += "compopt -o filenames; COMPREPLY=($(compgen -f -- \"$cur\"))";
-        break;
-      case Completion::Folder:
-        s += "compopt -o filenames; COMPREPLY=($(compgen -d -- \"$cur\"))";
-        break;
-      default:
-        s += "COMPREPLY=()";
-        break;
-    }
-    s += "\n      return ;;\n";
+    s += "    " + Joined(Spellings(option), "|") + ")\n" + BashValueReply(option, ciphers) +
+         "      return ;;\n";
   }
   s += "  esac\n  case $cmd in\n";
   for (const CommandRow& command : Commands()) {
     s += "    " + std::string(command.name) + ")\n";
     s += "      if [[ $cur == -* ]]; then\n";
-    s += "        COMPREPLY=($(compgen -W '" + Joined(OptionWords(command), " ") +
-         "' -- \"$cur\"))\n";
+    s += "        _norvane_cli_words '" + Joined(OptionWords(command), " ") + "' \"$cur\"\n";
     if (command.operandCompletion == Completion::File) {
-      s += "      else\n        compopt -o filenames; COMPREPLY=($(compgen -f -- \"$cur\"))\n";
+      s += "      else\n        _norvane_cli_files \"$cur\"\n";
     }
     s += "      fi ;;\n";
   }
-  s += "    *)\n      COMPREPLY=($(compgen -W '" + commands +
-       " --help --version' -- \"$cur\")) ;;\n  esac\n}\n"
+  s += "    *)\n      _norvane_cli_words '" + commands +
+       " --help --version' \"$cur\" ;;\n  esac\n}\n"
        "complete -F _norvane_cli norvane-cli\n";
   return s;
 }
 
-std::string ZshValue(const OptionRow& option, const std::vector<std::string>& ciphers) {
+// zsh: cipher names and formats match in any letter case, through a helper that adds words
+// with a case-folding matcher; "auto" is among the ciphers where the command reads containers.
+std::string ZshValue(const OptionRow& option, Command command,
+                     const std::vector<std::string>& ciphers) {
   if (option.valueName == nullptr) return "";
   std::string value = std::string(":") + option.valueName + ":";
   switch (option.value) {
     case Completion::Cipher:
-      return value + "(" + Joined(ciphers, " ") + ")";
+    case Completion::FormatName:
+      return value + "_norvane_cli_words " + Joined(Values(option, command, ciphers), " ");
     case Completion::File:
       return value + "_files";
     case Completion::Folder:
@@ -119,7 +170,7 @@ std::string ZshValue(const OptionRow& option, const std::vector<std::string>& ci
   }
 }
 
-std::string ZshOptionArguments(const std::vector<Option>& options,
+std::string ZshOptionArguments(const std::vector<Option>& options, Command command,
                                const std::vector<std::string>& ciphers) {
   std::string s;
   for (const Option o : options) {
@@ -128,7 +179,7 @@ std::string ZshOptionArguments(const std::vector<Option>& options,
     std::string help(1, '[');
     help += Description(option.help);
     help += ']';
-    help += ZshValue(option, ciphers);
+    help += ZshValue(option, command, ciphers);
     if (option.shortName != '\0') {
       s += std::string(" \\\n        '-") + option.shortName + (option.valueName ? "+" : "") +
            help + "'";
@@ -144,6 +195,9 @@ std::string Zsh(const std::vector<std::string>& ciphers) {
   std::string s =
       "#compdef norvane-cli\n"
       "# zsh completion for norvane-cli\n"
+      "_norvane_cli_words() {\n"
+      "  compadd -M 'm:{a-zA-Z}={A-Za-z}' -- \"$@\"\n"
+      "}\n"
       "_norvane_cli() {\n"
       "  local cmd i\n"
       "  for (( i = 2; i < CURRENT; i++ )); do\n"
@@ -159,7 +213,7 @@ std::string Zsh(const std::vector<std::string>& ciphers) {
   for (const CommandRow& command : Commands()) {
     s += std::string(" '") + command.name + ":" + Description(command.summary) + "'";
   }
-  s += " )\n    _arguments -s" + ZshOptionArguments(globals, ciphers) +
+  s += " )\n    _arguments -s" + ZshOptionArguments(globals, Command::None, ciphers) +
        " \\\n        ':command:{_describe command commands}'\n    return\n  fi\n"
        "  shift $(( i - 1 )) words\n"
        "  (( CURRENT -= i - 1 ))\n"
@@ -168,7 +222,7 @@ std::string Zsh(const std::vector<std::string>& ciphers) {
     std::vector<Option> options = command.options;
     options.insert(options.end(), globals.begin(), globals.end());
     s += "    (" + std::string(command.name) + ")\n      _arguments -s -S" +
-         ZshOptionArguments(options, ciphers);
+         ZshOptionArguments(options, command.command, ciphers);
     if (command.operandCompletion == Completion::File) {
       s += std::string(" \\\n        '*:") + command.operands + ":_files'";
     }
@@ -186,14 +240,16 @@ std::string Fish(const std::vector<std::string>& ciphers) {
     s += "complete -c norvane-cli" + noCommand + " -a " + command.name + " -d '" +
          Description(command.summary) + "'\n";
   }
-  const auto line = [&](const std::string& condition, const OptionRow& option) {
+  // fish matches the offered words in any letter case by itself.
+  const auto line = [&](const std::string& condition, const OptionRow& option, Command command) {
     std::string entry = "complete -c norvane-cli" + condition;
     if (option.shortName != '\0') entry += std::string(" -s ") + option.shortName;
     entry += std::string(" -l ") + option.longName;
     if (option.valueName != nullptr) {
       switch (option.value) {
         case Completion::Cipher:
-          entry += " -x -a '" + Joined(ciphers, " ") + "'";
+        case Completion::FormatName:
+          entry += " -x -a '" + Joined(Values(option, command, ciphers), " ") + "'";
           break;
         case Completion::File:
         case Completion::Folder:
@@ -206,11 +262,13 @@ std::string Fish(const std::vector<std::string>& ciphers) {
     }
     return entry + " -d '" + Description(option.help) + "'\n";
   };
-  for (const Option option : GlobalOptions()) s += line("", RowOf(option));
+  for (const Option option : GlobalOptions()) s += line("", RowOf(option), Command::None);
   for (const CommandRow& command : Commands()) {
     const std::string condition =
         std::string(" -n '__fish_seen_subcommand_from ") + command.name + "'";
-    for (const Option option : command.options) s += line(condition, RowOf(option));
+    for (const Option option : command.options) {
+      s += line(condition, RowOf(option), command.command);
+    }
     if (command.operandCompletion == Completion::File) {
       s += "complete -c norvane-cli" + condition + " -F\n";
     }

@@ -89,7 +89,8 @@ int VerifyOne(const std::string& path, const ContainerCheckBlocks& candidates,
     InputFile file;
     errno = 0;
     if (!standardInput && !file.Open(path)) {
-      Report(label + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(path, false)));
+      const std::string why = errno != 0 ? SystemReason(errno) : ProbeOpenFailure(path, false);
+      Report(why == SystemReason(EISDIR) ? FolderInRefusal(label, true) : label + ": " + why);
       return int{kExitFailure};
     }
     const std::optional<std::size_t> found =

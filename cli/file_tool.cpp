@@ -46,6 +46,11 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 // Every IN with its OUT, or a usage error reported. All of it is checked before anything is
 // read, the passphrase included. Names are compared as files, so ./a and a are one.
 std::optional<std::vector<FileJob>> PlanJobs(const Arguments& arguments) {
@@ -62,16 +67,20 @@ std::optional<std::vector<FileJob>> PlanJobs(const Arguments& arguments) {
     if (!out) {
       const std::string endings =
           arguments.command == Command::DecryptFile ? "~nrv or .age" : "~nrv";
-      Report(several
-                 ? "'" + in + "' does not end in " + endings + ", so there is no default OUT"
-                 : std::string(arguments.command == Command::Migrate ? "FILE" : "IN") +
-                       " does not end in " + endings + ", so there is no default OUT; give -o OUT");
+      Report(several ? "'" + in + "' does not end in " + endings + ", so there is no default OUT"
+                     : in + " does not end in " + endings +
+                           ", so there is no default OUT; give -o OUT");
+      return std::nullopt;
+    }
+    // Writing OUT over the IN it reads would lose IN, however the two names are spelled: a
+    // command line that asks for it is refused as a usage error.
+    if (!in.empty() && (*out == in || IdentityOf(*out) == IdentityOf(in))) {
+      Report(in + ": " + std::string(FileCommandMessage(FileCommandResult::EqualNames)));
       return std::nullopt;
     }
     // A script should not replace a file silently; this only refuses early what the command
-    // itself refuses when it names its result. The same text as IN is left to the command's
-    // own refusal.
-    if (!arguments.force && *out != in && Exists(*out)) {
+    // itself refuses when it names its result.
+    if (!arguments.force && Exists(*out)) {
       Report(ExistsMessage(*out));
       return std::nullopt;
     }
@@ -187,7 +196,7 @@ int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& a
     Report(job.prefix + ExistsMessage(job.out));
     return kExitUsage;
   } catch (const OperationCancelled& error) {
-    Report(job.prefix + error.what());
+    Report(job.in + ": " + error.what());
     return CancelledStatus();
   } catch (const std::exception& error) {
     Report(DescribeError(error, job.in, job.out));
@@ -236,6 +245,16 @@ RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vecto
 // nothing when the plan was refused (a usage error, reported).
 std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
                                         const AlgorithmList& algorithms) {
+  // A folder without -r is refused before anything else is asked, the passphrase included,
+  // saying how to take it whole.
+  if (!arguments.recursive) {
+    for (const auto& in : arguments.inputs) {
+      if (IsFolder(in)) {
+        Report(FolderInRefusal(in, Accepts(RowOf(arguments.command), Option::Recursive)));
+        return std::vector<int>{kExitFailure};
+      }
+    }
+  }
   const std::optional<std::vector<FileJob>> planned = PlanJobs(arguments);
   if (!planned) return std::nullopt;
   const std::vector<FileJob>& jobs = *planned;

@@ -99,6 +99,10 @@ std::string DescribeError(const std::exception& error, const std::string& in,
   return Named(in, error.what());
 }
 
+std::string FolderInRefusal(const std::string& in, bool recursiveOffered) {
+  return in + ": " + SystemReason(EISDIR) + (recursiveOffered ? " (use -r for folders)" : "");
+}
+
 int CancelledStatus() noexcept {
   const int signal = InterruptFlag::Signal();
   return signal != 0 ? 128 + signal : kExitFailure;

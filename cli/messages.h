@@ -30,6 +30,10 @@ std::string DescribeOutcome(const FileCommandOutcome& outcome, const std::string
 std::string DescribeError(const std::exception& error, const std::string& in,
                           const std::string& out);
 
+// The refusal of a folder given as IN: "fold: Is a directory", with the way to take it whole
+// ("(use -r for folders)") for a command that has one.
+std::string FolderInRefusal(const std::string& in, bool recursiveOffered);
+
 // The refusal to replace an existing OUT without --force.
 inline std::string ExistsMessage(const std::string& out) {
   return "'" + out + "' exists; use --force to replace it";

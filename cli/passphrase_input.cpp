@@ -2,19 +2,24 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <functional>
 #include <string_view>
 #include <thread>
 
 #include "app/commands/charset.h"
 #include "app/commands/errors.h"
+#include "app/commands/passphrase_rules.h"
 #include "app/commands/posix_file.h"
 #include "app/commands/utf8.h"
+#include "cli/command_table.h"
 #include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
@@ -74,6 +79,9 @@ struct Origin {
   const char* optionPrefix;  // "--passphrase" or "--new-passphrase"
   const char* prompt;        // "Passphrase"
   std::size_t maxBytes;
+  // Refuses text the format cannot take, right after the first entry on a terminal, so that
+  // nobody types a passphrase twice only to hear it cannot be used; nothing for any text.
+  std::function<void(const SecretBytes&)> refuseEarly;
 };
 
 SecretBytes Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
@@ -81,6 +89,23 @@ SecretBytes Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
   const NewLineOnExit newLine{tty};
   const EchoOff echoOff(tty);
   return ReadFirstLine(tty, maxBytes);
+}
+
+// Like ssh with its keys: a passphrase file that others may read, or change, is no longer a
+// secret of its owner's, so it is named on standard error; the command still runs. Only a
+// regular file has modes of its own to judge (a pipe from <(...) has none worth reading).
+void WarnIfOthersReach(int fd, const std::string& path) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  const mode_t open = status.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+  if (open == 0) return;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+  Report("warning: " + path + " can be " +
+         ((open & (S_IRGRP | S_IROTH)) != 0
+              ? ((open & (S_IWGRP | S_IWOTH)) != 0 ? "read and written" : "read")
+              : "written") +
+         " by others (mode " + mode + "); chmod 600 '" + path + "'");
 }
 
 SecretBytes AskTerminal(bool confirm, const Origin& origin) {
@@ -92,6 +117,7 @@ SecretBytes AskTerminal(bool confirm, const Origin& origin) {
   InterruptFlag interrupt;
   const std::string prompt = origin.prompt;
   SecretBytes first = Prompt(tty.Get(), prompt + ": ", origin.maxBytes);
+  if (origin.refuseEarly) origin.refuseEarly(first);
   if (confirm) {
     std::string again = "Repeat " + prompt + ": ";
     again[7] = static_cast<char>(std::tolower(static_cast<unsigned char>(again[7])));
@@ -167,6 +193,7 @@ SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
       const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
       FileDescriptor file(::open(origin.file.c_str(), O_RDONLY | O_CLOEXEC));
       if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
+      WarnIfOthersReach(file.Get(), origin.file);
       return ReadNamedFirstLine(file.Get(), name, origin.maxBytes);
     }
     case PassphraseSource::Descriptor:
@@ -184,7 +211,21 @@ Origin OldOrigin(const Arguments& arguments, std::size_t maxBytes = kMaxLineByte
           arguments.passphraseFd,
           "--passphrase",
           "Passphrase",
-          maxBytes};
+          maxBytes,
+          {}};
+}
+
+// The container's bytes of text; a character outside its set is refused with the way to keep
+// it where the command has one: an age file takes any UTF-8 text.
+SecretBytes ContainerBytes(const Arguments& arguments, const SecretBytes& text) {
+  try {
+    return ContainerPassphrase(text);
+  } catch (const OutsideCharacterSet& error) {
+    if (arguments.command == Command::None || !Accepts(RowOf(arguments.command), Option::Format)) {
+      throw;
+    }
+    throw CharsetError(std::string(error.what()) + "; --format age takes any UTF-8 text");
+  }
 }
 
 SecretBytes CheckedUtf8(SecretBytes text) {
@@ -222,16 +263,18 @@ SecretBytes ObtainAgePassphrase(const Arguments& arguments) {
 
 SecretBytes ObtainNewPassphrase(const Arguments& arguments, PassphraseFormat format) {
   const bool age = format.kind == PassphraseFormat::Kind::Age;
-  const Origin origin{arguments.newPassphraseSource.value_or(PassphraseSource::Terminal),
-                      arguments.newPassphraseFile,
-                      arguments.newPassphraseFd,
-                      "--new-passphrase",
-                      "New passphrase",
-                      age ? kMaxAgePassphraseBytes : kMaxLineBytes};
+  Origin origin{arguments.newPassphraseSource.value_or(PassphraseSource::Terminal),
+                arguments.newPassphraseFile,
+                arguments.newPassphraseFd,
+                "--new-passphrase",
+                "New passphrase",
+                age ? kMaxAgePassphraseBytes : kMaxLineBytes,
+                {}};
+  if (!age) origin.refuseEarly = [&](const SecretBytes& text) { ContainerBytes(arguments, text); };
   SecretBytes text = ReadPassphraseText(origin, true);
   WarnIfTypedAndWeak(text, origin.source, format, arguments.quiet);
   if (age) return CheckedUtf8(std::move(text));
-  return ContainerPassphrase(text);
+  return ContainerBytes(arguments, text);
 }
 
 std::optional<SecretBytes> ObtainMigrationPassphrase(const Arguments& arguments, int workFactor) {
@@ -241,11 +284,12 @@ std::optional<SecretBytes> ObtainMigrationPassphrase(const Arguments& arguments,
 
 SecretBytes ObtainEncryptingPassphrase(const Arguments& arguments, PassphraseFormat format) {
   const bool age = format.kind == PassphraseFormat::Kind::Age;
-  SecretBytes text =
-      ReadPassphraseText(OldOrigin(arguments, age ? kMaxAgePassphraseBytes : kMaxLineBytes), true);
+  Origin origin = OldOrigin(arguments, age ? kMaxAgePassphraseBytes : kMaxLineBytes);
+  if (!age) origin.refuseEarly = [&](const SecretBytes& text) { ContainerBytes(arguments, text); };
+  SecretBytes text = ReadPassphraseText(origin, true);
   WarnIfTypedAndWeak(text, arguments.passphraseSource, format, arguments.quiet);
   if (age) return CheckedUtf8(std::move(text));
-  return ContainerPassphrase(text);
+  return ContainerBytes(arguments, text);
 }
 
 SecretBytes ObtainPassphrase(const Arguments& arguments, bool confirm) {

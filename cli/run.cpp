@@ -4,8 +4,10 @@
 
 #include <exception>
 
+#include "app/age/scrypt_memory.h"
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
+#include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/usage.h"
 #include "crypto/cipher_list.h"
@@ -86,6 +88,8 @@ void Report(const std::string& message) {
 }
 
 int Run(const std::vector<std::string>& args) {
+  // A file's scrypt run waiting for memory stops on Ctrl-C like any other wait.
+  age::ScryptMemory::SetStopCheck([] { return InterruptFlag::Raised(); });
   try {
     const ParseResult parsed = ParseArguments(args);
     if (!parsed.Ok()) {

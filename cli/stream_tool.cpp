@@ -204,7 +204,7 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     Report(ExistsMessage(outLabel));
     return kExitUsage;
   } catch (const OperationCancelled& error) {
-    Report(error.what());
+    Report(inLabel + ": " + error.what());
     return CancelledStatus();
   } catch (const std::exception& error) {
     Report(DescribeError(error, inLabel, outLabel));

@@ -38,8 +38,9 @@ int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     } else {
       DecryptTextStream(in, STDOUT_FILENO, passphrase.View(), cipher, options);
     }
-  } catch (const OperationCancelled&) {
-    throw;
+  } catch (const OperationCancelled& error) {
+    Report(label + ": " + error.what());
+    return CancelledStatus();
   } catch (const std::exception& error) {
     Report(DescribeError(error, label, kStandardOutputLabel));
     return kExitFailure;

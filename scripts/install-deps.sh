@@ -2,7 +2,8 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Norvane. Runs apt-get only
 # for packages that are missing; as root directly, otherwise through sudo, otherwise it prints
 # the command to run and stops. Extra package names on the command line join the list (the
-# benchmark comparison adds its peer libraries this way).
+# benchmark comparison adds its peer libraries this way). Then the age test kit from the npm
+# registry (scripts/install-age-testkit.sh), which the age tests read.
 set -euo pipefail
 
 packages=(
@@ -23,7 +24,15 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+install_testkit() {
+  # The kit's script comes back here for Node.js itself where it is missing.
+  [ -n "${NORVANE_INSTALLING_TESTKIT:-}" ] && return 0
+  NORVANE_INSTALLING_TESTKIT=1 "$(dirname "$0")/install-age-testkit.sh"
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  install_testkit
+  exit 0
+fi
 
 echo "Installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
@@ -38,3 +47,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update
 "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install_testkit

@@ -38,7 +38,9 @@ norvane ($version) unstable; urgency=medium
 END
 
 echo "Building the package (log: $out/build.log)" >&2
-if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b --no-sign) \
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, caps the package build's jobs as it does run.sh's.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -b --no-sign) \
   >"$out/build.log" 2>&1; then
   tail -n 25 "$out/build.log" | cut -c1-400 >&2
   exit 1

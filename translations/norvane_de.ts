@@ -235,8 +235,16 @@
         <translation>Beschädigte oder veränderte age-Datei: Abschnitt %1 lässt sich nicht authentifizieren</translation>
     </message>
     <message>
-        <source>Damaged age armor: text before the begin line or a malformed begin line</source>
-        <translation>Beschädigte ASCII-Hülle der age-Datei: Text vor der Anfangszeile oder eine fehlerhafte Anfangszeile</translation>
+        <source>Damaged age armor: text before the begin line</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: Text vor der Anfangszeile</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: nothing after the begin line</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: nach der Anfangszeile folgt nichts</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: the begin line reads %1, not &apos;-----BEGIN AGE ENCRYPTED FILE-----&apos;</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: die Anfangszeile lautet %1 statt &apos;-----BEGIN AGE ENCRYPTED FILE-----&apos;</translation>
     </message>
     <message>
         <source>Damaged age armor: text after the end line</source>

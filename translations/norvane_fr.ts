@@ -235,8 +235,16 @@
         <translation>Fichier age endommagé ou modifié&#xa0;: l’authentification du segment %1 échoue</translation>
     </message>
     <message>
-        <source>Damaged age armor: text before the begin line or a malformed begin line</source>
-        <translation>Armure ASCII du fichier age endommagée&#xa0;: du texte avant la ligne de début ou une ligne de début mal formée</translation>
+        <source>Damaged age armor: text before the begin line</source>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: du texte avant la ligne de début</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: nothing after the begin line</source>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: rien après la ligne de début</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: the begin line reads %1, not &apos;-----BEGIN AGE ENCRYPTED FILE-----&apos;</source>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: la ligne de début est %1 au lieu de &apos;-----BEGIN AGE ENCRYPTED FILE-----&apos;</translation>
     </message>
     <message>
         <source>Damaged age armor: text after the end line</source>

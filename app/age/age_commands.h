@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/age/armor.h"
 #include "app/age/byte_stream.h"
 #include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
@@ -34,7 +35,7 @@ struct AgeCommandOptions {
 };
 
 // How many first bytes LooksLikeAge wants to see: the armor may follow some white space.
-inline constexpr std::size_t kAgeDetectBytes = 256;
+inline constexpr std::size_t kAgeDetectBytes = kArmorDetectBytes;
 
 // True when firstBytes (the first kAgeDetectBytes of a file, or all of a shorter one) start
 // like an age file, binary or armored. Cheap: nothing is decrypted.

@@ -180,12 +180,16 @@ bool StartsLikeAge(std::span<const std::uint8_t> bytes) noexcept {
 
 ReadResult DecryptAge(ByteSource& source, std::string_view passphrase, ByteSink& sink,
                       const ReadSettings& settings) {
-  // The first byte tells the forms apart: the armor starts with white space or '-', the binary
-  // header with 'a'; anything else is left to the header reader, which names it.
-  std::vector<std::uint8_t> first(1);
-  first.resize(source.Read(first.data(), 1));
-  const bool armored = !first.empty() && (first[0] == '-' || first[0] == ' ' || first[0] == '\t' ||
-                                          first[0] == '\r' || first[0] == '\n');
+  // The first bytes tell the forms apart. An armor, whole or damaged, goes to the armor
+  // reader, which names what is wrong with it; so does anything that starts with white space
+  // or '-'. The rest is left to the header reader, which names it.
+  std::vector<std::uint8_t> first(kArmorDetectBytes);
+  first.resize(source.Read(first.data(), first.size()));
+  const std::string_view text(reinterpret_cast<const char*>(first.data()), first.size());
+  const bool armored = !text.starts_with(kBinaryStart) &&
+                       (StartsLikeArmor(first) ||
+                        (!text.empty() && (text[0] == '-' || text[0] == ' ' || text[0] == '\t' ||
+                                           text[0] == '\r' || text[0] == '\n')));
   ReplaySource replay(std::move(first), source);
   if (!armored) return DecryptBinary(replay, passphrase, sink, settings);
   ArmorReader armor(replay);

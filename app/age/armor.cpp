@@ -1,6 +1,7 @@
 #include "app/age/armor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -31,12 +32,46 @@ std::string_view WithoutCr(const std::string& line) {
   return text;
 }
 
+// A container's check block is 32 bytes that look random; white space alone for longer than
+// that is the start of an armor.
+constexpr std::size_t kBlankBeforeArmor = 32;
+
+// "-----", then perhaps blanks, then "BEGIN" in any case: a begin line, perhaps a damaged one.
+bool IsBeginLike(std::string_view text) {
+  if (!text.starts_with("-----")) return false;
+  text.remove_prefix(5);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  constexpr std::string_view kBegin = "begin";
+  if (text.size() < kBegin.size()) return false;
+  for (std::size_t i = 0; i < kBegin.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != kBegin[i]) return false;
+  }
+  return true;
+}
+
+// A line as a message quotes it: printable ASCII, and not too long.
+std::string Quoted(std::string_view line) {
+  constexpr std::size_t kShown = 48;
+  std::string shown;
+  for (const char c : line.substr(0, kShown)) {
+    shown += (c >= ' ' && c <= '~') ? c : '?';
+  }
+  if (line.size() > kShown) shown += "...";
+  return "'" + shown + "'";
+}
+
 }  // namespace
 
 bool StartsLikeArmor(std::span<const std::uint8_t> bytes) noexcept {
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  text = TrimLeft(text);
-  return text.starts_with(kArmorBegin);
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string_view text = TrimLeft(all);
+  if (text.empty()) return all.size() > kBlankBeforeArmor;
+  if (IsBeginLike(text)) return true;
+  for (std::size_t at = text.find("-----"); at != std::string_view::npos;
+       at = text.find("-----", at + 1)) {
+    if (IsBeginLike(text.substr(at))) return true;
+  }
+  return false;
 }
 
 ArmorWriter::ArmorWriter(ByteSink& out) : out_(out) {
@@ -72,12 +107,14 @@ void ArmorReader::ReadBegin() {
     const auto got = lines_.ReadLine(line_, kMaxOutsideLine);
     if (got == LineReader::Line::End) throw DamagedArmor("no begin line");
     if (got == LineReader::Line::TooLong) throw DamagedArmor("text before the begin line");
-    const std::string_view text = TrimLeft(line_);
+    const std::string text(WithoutCr(std::string(TrimLeft(line_))));
     if (text.empty()) continue;
-    if (WithoutCr(std::string(text)) != kArmorBegin || got != LineReader::Line::Complete) {
-      throw DamagedArmor("text before the begin line or a malformed begin line");
+    if (text == kArmorBegin) {
+      if (got != LineReader::Line::Complete) throw DamagedArmor("nothing after the begin line");
+      return;
     }
-    return;
+    if (!IsBeginLike(text)) throw DamagedArmor("text before the begin line");
+    throw DamagedArmor("the begin line reads " + Quoted(text) + ", not '" + kArmorBegin + "'");
   }
 }
 

@@ -13,7 +13,14 @@ namespace norvane::age {
 inline constexpr char kArmorBegin[] = "-----BEGIN AGE ENCRYPTED FILE-----";
 inline constexpr char kArmorEnd[] = "-----END AGE ENCRYPTED FILE-----";
 
-// True when bytes, after any leading white space, start with the armor's begin line.
+// How many first bytes StartsLikeArmor wants to see, or all of a shorter file.
+inline constexpr std::size_t kArmorDetectBytes = 256;
+
+// True when the first bytes of a file are those of an armored age file, whole or damaged: a
+// begin line in any form ("-----", perhaps blanks, "BEGIN" in any letter case) after white
+// space, or after some other text, or nothing but white space for longer than a container's
+// check block. None of these can be the start of a container, whose first 32 bytes look
+// random; ArmorReader then names what is wrong.
 bool StartsLikeArmor(std::span<const std::uint8_t> bytes) noexcept;
 
 // Writes the strict PEM form age uses: the begin line, padded Base64 in lines of 64

@@ -6,6 +6,7 @@
 
 #include "app/age/age_errors.h"
 #include "app/age/base64_strict.h"
+#include "app/age/scrypt_memory.h"
 #include "crypto/secret_bytes.h"
 #include "crypto/secure_fill.h"
 
@@ -23,6 +24,7 @@ Key WrapKey(std::string_view passphrase, const std::uint8_t* salt, int workFacto
   std::array<std::uint8_t, kSaltLabel.size() + kSaltBytes> labelled;
   std::copy(kSaltLabel.begin(), kSaltLabel.end(), labelled.begin());
   std::copy(salt, salt + kSaltBytes, labelled.begin() + kSaltLabel.size());
+  const ScryptMemory::Reservation memory(ScryptMemoryBytes(workFactor));
   return Scrypt(passphrase, labelled, workFactor);
 }
 

@@ -14,8 +14,8 @@ SecretBytes PassphraseToBytes(std::u32string_view passphrase) {
     const auto byte = ByteOfChar(passphrase[i]);
     if (!byte) {
       // The position, not the character: it is part of a secret.
-      throw CharsetError("Character " + std::to_string(i + 1) +
-                         " of the passphrase is not in the Windows-1252 character set");
+      throw OutsideCharacterSet("Character " + std::to_string(i + 1) +
+                                " of the passphrase is not in the Windows-1252 character set");
     }
     bytes.Data()[i] = *byte;
   }

@@ -13,6 +13,32 @@ namespace norvane {
 
 namespace {
 
+// One character in ten: what a brute force over the passphrase's length costs when it only
+// has to try the digits, or an attacker's rules the few characters they stick to words.
+const double kBitsPerCharacterOfTen = std::log2(10.0);
+
+// libzxcvbn's estimate of one NUL-free piece, held to what the reference estimator (zxcvbn
+// 4.4.2) can give: never more than ten guesses per character, as long as the piece is mostly
+// words, names, dates, keyboard walks and repeats. libzxcvbn splits a word it does not know
+// into l33t fragments and prices each, and charges the size of the whole character set for
+// every character it cannot explain ("&3" after "Tr0ub4dor": a thousand times kinder than
+// the reference, which knows an attacker's rules put such endings on words). A piece that is
+// mostly unexplained characters is taken at libzxcvbn's word, the reference under-counting
+// random strings on purpose.
+double PieceBits(const char* piece) {
+  ZxcMatch_t* matches = nullptr;
+  const double bits = ZxcvbnMatch(piece, nullptr, &matches);
+  int characters = 0;
+  int unexplained = 0;
+  for (const ZxcMatch_t* match = matches; match != nullptr; match = match->Next) {
+    characters += match->Length;
+    if ((match->Type & ~MULTIPLE_MATCH) == BRUTE_MATCH) unexplained += match->Length;
+  }
+  ZxcvbnFreeInfo(matches);
+  const bool mostlyStructure = 4 * unexplained <= characters;
+  return mostlyStructure ? std::min(bits, characters * kBitsPerCharacterOfTen) : bits;
+}
+
 // zxcvbn reads a C string, so a NUL inside the passphrase would end it early and hide what
 // follows. Each NUL-separated piece is estimated on its own and the pieces' bits are added, as
 // for independent parts of one passphrase.
@@ -24,7 +50,7 @@ double EntropyBits(std::string_view utf8) {
   double bits = 0;
   for (std::size_t start = 0; start < bytes.size();) {
     const char* piece = bytes.data() + start;
-    bits += ZxcvbnMatch(piece, nullptr, nullptr);
+    bits += PieceBits(piece);
     start += std::char_traits<char>::length(piece) + 1;
   }
   return bits;

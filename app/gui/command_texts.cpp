@@ -101,8 +101,11 @@ const char* const kTexts[] = {
     QT_TRANSLATE_NOOP("norvane::CommandTexts",
                       "Damaged or altered age file: chunk %1 does not authenticate"),
     // Its ASCII armor, once the window has seen the begin line.
+    QT_TRANSLATE_NOOP("norvane::CommandTexts", "Damaged age armor: text before the begin line"),
+    QT_TRANSLATE_NOOP("norvane::CommandTexts", "Damaged age armor: nothing after the begin line"),
     QT_TRANSLATE_NOOP("norvane::CommandTexts",
-                      "Damaged age armor: text before the begin line or a malformed begin line"),
+                      "Damaged age armor: the begin line reads %1, not "
+                      "'-----BEGIN AGE ENCRYPTED FILE-----'"),
     QT_TRANSLATE_NOOP("norvane::CommandTexts", "Damaged age armor: text after the end line"),
     QT_TRANSLATE_NOOP("norvane::CommandTexts", "Damaged age armor: no end line"),
     QT_TRANSLATE_NOOP("norvane::CommandTexts",

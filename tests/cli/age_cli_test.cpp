@@ -33,9 +33,9 @@ const char* const kFrozenContainers[] = {"blowfish", "cast128", "gost",
 class AgeCli : public testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(folder_ / "pw", kAgePassphrase + "\n");
-    WriteFile(folder_ / "frozen-pw", kFrozenPassphrase + "\n");
-    WriteFile(folder_ / "wrong-pw", "not it\n");
+    WritePassphraseFile(folder_ / "pw", kAgePassphrase + "\n");
+    WritePassphraseFile(folder_ / "frozen-pw", kFrozenPassphrase + "\n");
+    WritePassphraseFile(folder_ / "wrong-pw", "not it\n");
   }
 
   CliResult Tool(std::vector<std::string> args, std::string stdinText = {},
@@ -135,6 +135,12 @@ TEST_F(AgeCli, RefusedAgeFilesLeaveNothing) {
   std::string heavy = good;
   const std::size_t factor = heavy.find(" 10\n");
   heavy.replace(factor, 4, " 30\n");
+  // An armor whose begin line is damaged is still an age file, never tried as a container.
+  MakeAgeFile("armored bytes", "armored.age", true);
+  const std::string armored = ReadFile(folder_ / "armored.age");
+  ::unlink((folder_ / "armored.age").c_str());
+  const std::string armorBody = armored.substr(armored.find('\n'));
+  const std::string wanted = ", not '-----BEGIN AGE ENCRYPTED FILE-----'";
   const struct {
     const char* name;
     std::string file;
@@ -146,6 +152,14 @@ TEST_F(AgeCli, RefusedAgeFilesLeaveNothing) {
       {"byte flipped in a chunk", flippedChunk, "pw", 1, "Damaged or altered age file"},
       {"last chunk cut off", cut, "pw", 1, "Damaged or altered age file"},
       {"work factor 30", heavy, "pw", 1, "scrypt work factor 30"},
+      {"garbage before the armor", "garbage\n" + armored, "pw", 1,
+       "in.age: Damaged age armor: text before the begin line"},
+      {"lowercase begin line", "-----BEGIN age ENCRYPTED FILE-----" + armorBody, "pw", 1,
+       "Damaged age armor: the begin line reads '-----BEGIN age ENCRYPTED FILE-----'"},
+      {"begin line of another type", "-----BEGIN AGE ENCRYPTED MESSAGE-----" + armorBody, "pw", 1,
+       "Damaged age armor: the begin line reads '-----BEGIN AGE ENCRYPTED MESSAGE-----'"},
+      {"spaces inside the begin line", "  ----- BEGIN AGE ENCRYPTED FILE -----" + armorBody, "pw",
+       1, wanted.c_str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,6 +176,21 @@ TEST_F(AgeCli, RefusedAgeFilesLeaveNothing) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(folder_.Entries(), before);
   }
+}
+
+// The armor reader takes any white space before the begin line, however long; so does the
+// check that tells an age file from a container.
+TEST_F(AgeCli, ArmorAfterManyBlankLinesDecrypts) {
+  MakeAgeFile("after blank lines", "armored.age", true);
+  WriteFile(folder_ / "blank.age",
+            std::string(400, '\n') + " \t\r\n" + ReadFile(folder_ / "armored.age"));
+  CliResult r = Tool({"decrypt-file", "--passphrase-file", "pw", "-o", "out", "blank.age"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(folder_ / "out"), "after blank lines");
+  r = Tool({"decrypt-file", "--passphrase-file", "pw", "-o", "-", "-"},
+           ReadFile(folder_ / "blank.age"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "after blank lines");
 }
 
 // Ctrl-C reaches the tool while its input pipe has gone quiet, not only when more comes.
@@ -191,7 +220,7 @@ TEST_F(AgeCli, InterruptWhileThePipeIsQuietCancelsAndLeavesNothing) {
   const CliResult r = FinishCli(child, prefix, std::chrono::seconds(10));
   ::close(feed);
   EXPECT_EQ(r.status, 130);
-  EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
+  EXPECT_EQ(r.err, "norvane-cli: feed: Operation cancelled\n");
   EXPECT_EQ(folder_.Entries(), before);
 }
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -104,6 +106,11 @@ void RedirectFromFile(const std::string& path, int target, int flags) {
 }
 
 }  // namespace
+
+void WritePassphraseFile(const std::string& path, const std::string& text) {
+  WriteFile(path, text);
+  if (::chmod(path.c_str(), 0600) != 0) throw std::runtime_error("cannot chmod " + path);
+}
 
 pid_t StartCli(const CliRun& run, const std::string& prefix) {
   WriteFile(prefix + ".in", run.stdinText);

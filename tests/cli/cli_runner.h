@@ -29,6 +29,10 @@ struct CliRun {
   std::vector<std::string> typedAtPrompts = {};
 };
 
+// Writes a passphrase file as its owner would keep it, readable by nobody else: the tool
+// warns about one that others can read or write.
+void WritePassphraseFile(const std::string& path, const std::string& text);
+
 // Runs the built norvane-cli and waits for it; without typedAtPrompts it has no controlling
 // terminal.
 CliResult RunCli(const CliRun& run);

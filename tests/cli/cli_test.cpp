@@ -32,7 +32,7 @@ class CliTool : public PerCipher {
  protected:
   void SetUp() override {
     PerCipher::SetUp();
-    WriteFile(folder_ / "pw", kPassphraseUtf8 + "\r\n");
+    WritePassphraseFile(folder_ / "pw", kPassphraseUtf8 + "\r\n");
     WriteFile(folder_ / "data", RandomBytes(30000, 11));
     passphrase_ = PassphraseUtf8ToBytes(kPassphraseUtf8).View();
   }
@@ -77,8 +77,9 @@ TEST_P(CliTool, FilesMadeHereOpenInTheWindowsCommandsAndBack) {
 
 TEST_P(CliTool, ExitStatusAndMessages) {
   WriteFile(folder_ / "short~nrv", "12345");
-  WriteFile(folder_ / "bad-pw", "x\xE4\xB8\xAD\n");
-  WriteFile(folder_ / "wrong-pw", "p\xC3\xA4ss \xE2\x82\xAC!\n");
+  std::filesystem::create_directory(folder_ / "sub");
+  WritePassphraseFile(folder_ / "bad-pw", "x\xE4\xB8\xAD\n");
+  WritePassphraseFile(folder_ / "wrong-pw", "p\xC3\xA4ss \xE2\x82\xAC!\n");
   ASSERT_EQ(Tool({"encrypt-file", "-c", CipherOption(), "--passphrase-file", "pw", "data"}).status,
             0);
   const std::string sealed = ReadFile(folder_ / "data~nrv");
@@ -97,10 +98,30 @@ TEST_P(CliTool, ExitStatusAndMessages) {
        1,
        "norvane-cli: short~nrv: not a container (shorter than its 32-byte check block)\n"},
       {{"encrypt-file", c, pw, "missing"}, 1, "norvane-cli: missing: No such file or directory\n"},
+      // IN and OUT one file is a command line to correct, whatever the spelling.
       {{"encrypt-file", c, pw, "-f", "-o", "data", "data"},
-       1,
+       2,
        "norvane-cli: data: The out filename must be different from the in filename\n"},
+      {{"encrypt-file", c, pw, "-o", "./data", "data"},
+       2,
+       "norvane-cli: data: The out filename must be different from the in filename\n"},
+      {{"decrypt-file", c, pw, "-o", "data~nrv", "./data~nrv"},
+       2,
+       "norvane-cli: ./data~nrv: The out filename must be different from the in filename\n"},
+      // A folder is taken whole only with -r, which the message offers.
+      {{"encrypt-file", c, pw, "sub"},
+       1,
+       "norvane-cli: sub: Is a directory (use -r for folders)\n"},
+      {{"decrypt-file", c, pw, "sub"},
+       1,
+       "norvane-cli: sub: Is a directory (use -r for folders)\n"},
+      {{"verify", c, pw, "sub"}, 1, "norvane-cli: sub: Is a directory (use -r for folders)\n"},
+      {{"migrate", pw, "sub"}, 1, "norvane-cli: sub: Is a directory\n"},
       {{"encrypt-file", c, "--passphrase-file=bad-pw", "-o", "new", "data"},
+       1,
+       "norvane-cli: Character 2 of the passphrase is not in the Windows-1252 character set; "
+       "--format age takes any UTF-8 text\n"},
+      {{"decrypt-file", c, "--passphrase-file=bad-pw", "-o", "new", "data~nrv"},
        1,
        "norvane-cli: Character 2 of the passphrase is not in the Windows-1252 character set\n"},
       {{"encrypt-file", c, "--passphrase-file=nothing", "-o", "new", "data"},
@@ -117,7 +138,7 @@ TEST_P(CliTool, ExitStatusAndMessages) {
        "norvane-cli: 'data~nrv' exists; use --force to replace it\n"},
       {{"decrypt-file", c, pw, "data"},
        2,
-       "norvane-cli: IN does not end in ~nrv or .age, so there is no default OUT; give -o OUT\n"},
+       "norvane-cli: data does not end in ~nrv or .age, so there is no default OUT; give -o OUT\n"},
       {{"encrypt-file", "-c", "Twofish", pw, "data"},
        2,
        "norvane-cli: unknown cipher 'Twofish'; 'norvane-cli ciphers' lists them\n"},
@@ -140,8 +161,9 @@ TEST_P(CliTool, ExitStatusAndMessages) {
   EXPECT_TRUE(ReadFile(folder_ / "sealed-again") == sealed);
   EXPECT_TRUE(ReadFile(folder_ / "data~nrv") == sealed);
   // Nothing of the failed commands is left behind.
-  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"bad-pw", "data", "data~nrv", "pw",
-                                                      "sealed-again", "short~nrv", "wrong-pw"}));
+  EXPECT_EQ(folder_.Entries(),
+            (std::set<std::string>{"bad-pw", "data", "data~nrv", "pw", "sealed-again", "short~nrv",
+                                   "sub", "wrong-pw"}));
 }
 
 TEST_P(CliTool, ForceReplacesAnExistingOut) {
@@ -272,7 +294,7 @@ TEST_P(CliTool, TextFailuresKeepStdoutForData) {
 }
 
 TEST_P(CliTool, StreamsGiveTheBytesOfTheFileCommands) {
-  WriteFile(folder_ / "wrong-pw", "not it\n");
+  WritePassphraseFile(folder_ / "wrong-pw", "not it\n");
   const std::string pw = "--passphrase-file=pw", c = "--cipher=" + CipherOption();
   // Around the block and chunk boundaries, where the final piece and the last read meet.
   for (const std::size_t size : {0, 1, 7, 15, 8192, 8193, 8192 * 3 + 9, 100000}) {
@@ -388,7 +410,7 @@ TEST_P(CliTool, NoContainerOnATerminalAndPlaintextOnlyWhenAsked) {
 
 TEST(CliStreams, TarThroughStandardInputAndOutputAndBack) {
   TempFolder folder;
-  WriteFile(folder / "pw", "tar pass\n");
+  WritePassphraseFile(folder / "pw", "tar pass\n");
   ::mkdir((folder / "tree").c_str(), 0755);
   ::mkdir((folder / "tree/sub").c_str(), 0755);
   WriteFile(folder / "tree/sub/big", RandomBytes(300001, 3));
@@ -440,7 +462,7 @@ TEST_P(CliTool, InterruptCancelsAndLeavesNothing) {
     ::close(feed);
     const CliResult r = FinishCli(child, prefix, std::chrono::seconds(20));
     EXPECT_EQ(r.status, status);
-    EXPECT_EQ(r.err, "norvane-cli: Operation cancelled\n");
+    EXPECT_EQ(r.err, "norvane-cli: feed: Operation cancelled\n");
     EXPECT_EQ(folder_.Entries(), before);
     ::unlink(fifo.c_str());
   }

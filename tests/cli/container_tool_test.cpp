@@ -19,8 +19,8 @@ namespace {
 class OldContainers : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(folder_ / "pw", "frozen fixture\n");
-    WriteFile(folder_ / "other-pw", "another one\n");
+    WritePassphraseFile(folder_ / "pw", "frozen fixture\n");
+    WritePassphraseFile(folder_ / "other-pw", "another one\n");
     for (const auto& component : CreateCipherComponents()) {
       std::string name;
       for (const char c : component->Algorithm()) {

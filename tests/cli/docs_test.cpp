@@ -69,6 +69,22 @@ TEST(Help, ListsEveryCommandWholeBesideItsSummary) {
   }
 }
 
+// What the help says of each command must be what the command does.
+TEST(Help, SaysWhatEachCommandDoes) {
+  const std::string tool = HelpText(Command::None);
+  EXPECT_NE(tool.find("decrypt IN into OUT (default IN without ~nrv or .age)"), std::string::npos);
+  EXPECT_NE(tool.find("(FILE~nrv gives FILE.age)"), std::string::npos);
+  EXPECT_NE(tool.find("for verify, a file that the\n       passphrase does not open"),
+            std::string::npos)
+      << tool;
+  EXPECT_NE(HelpText(Command::Migrate).find("standard output, except for migrate"),
+            std::string::npos);
+  EXPECT_NE(ManualPage("1.0", "2026-01-01").find("not for migrate"), std::string::npos);
+  for (const Command command : {Command::DecryptFile, Command::Migrate, Command::Rekey}) {
+    EXPECT_EQ(HelpText(command).find("File encrypted"), std::string::npos) << RowOf(command).name;
+  }
+}
+
 TEST(Manual, HasItsSectionsAndExamplesKeepTheirQuotes) {
   const std::string page = ManualPage("9.9");
   for (const char* section : {".SH NAME\n", ".SH SYNOPSIS\n", ".SH OPTIONS\n", ".SH EXIT STATUS\n",

@@ -119,7 +119,7 @@ TEST(PassphraseLine, TextAfterACrOnlyPassphraseLineIsEncrypted) {
 TEST(PassphraseLine, APassphraseTypedAtTheTerminalIsReadWhole) {
   TempFolder folder;
   const std::string passphrase = "p\xC3\xA4ss \xE2\x82\xAC";  // "päss €"
-  test::WriteFile(folder / "pw", passphrase + "\n");
+  test::WritePassphraseFile(folder / "pw", passphrase + "\n");
   test::WriteFile(folder / "lines", "hello\n");
   test::CliRun typed{{"encrypt-text", "lines"}, folder.Path(), "", std::nullopt};
   typed.typedAtPrompts = {passphrase, passphrase};

@@ -61,7 +61,7 @@ std::set<std::string> Below(const TempFolder& folder, const std::string& sub) {
 
 TEST(Recursive, EncryptsTheTreeAndDecryptsItBack) {
   TempFolder folder;
-  WriteFile(folder / "pw", "tree pass\n");
+  test::WritePassphraseFile(folder / "pw", "tree pass\n");
   for (const char* sub : {"tree", "tree/a", "tree/a/b", "tree/.hidden", "elsewhere"}) {
     ASSERT_EQ(::mkdir((folder / sub).c_str(), 0755), 0);
   }

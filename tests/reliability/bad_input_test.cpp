@@ -18,16 +18,16 @@ namespace {
 TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
   TempFolder folder;
   const auto components = CreateCipherComponents();
-  WriteFile(folder / "pw", "pass\n");
+  WritePassphraseFile(folder / "pw", "pass\n");
   WriteFile(folder / "data", RandomBytes(20000, 2));
   WriteFile(folder / "data~nrv",
             ReferenceContainer(*components[0], "pass", ReadFile(folder / "data")));
   WriteFile(folder / "idea~nrv",
             ReferenceContainer(*components[5], "pass", ReadFile(folder / "data")));
   WriteFile(folder / "cut~nrv", ReadFile(folder / "data~nrv").substr(0, 31));
-  WriteFile(folder / "long-pw", std::string(33, 'x') + "\n");
-  WriteFile(folder / "huge-pw", std::string(1000, 'x') + "\n");
-  WriteFile(folder / "utf8-pw", "pa\xC3ss\n");
+  WritePassphraseFile(folder / "long-pw", std::string(33, 'x') + "\n");
+  WritePassphraseFile(folder / "huge-pw", std::string(1000, 'x') + "\n");
+  WritePassphraseFile(folder / "utf8-pw", "pa\xC3ss\n");
   WriteFile(folder / "lines", "good\nnot \xC3 UTF-8\n");
   WriteFile(folder / "sealed-lines", "QUJD\n\xFF\xFF\xFF\xFF\n");
   ::mkdir((folder / "sub").c_str(), 0755);
@@ -47,8 +47,8 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
       {{"encrypt-file", pw, ""}, 1, "Please enter an in filename"},
       {{"encrypt-file", pw, "-o", "", "data"}, 1, "Please enter an out filename"},
       {{"encrypt-file", pw, "-o", "out", "nosuch.bin"}, 1, "nosuch.bin: No such file or directory"},
-      {{"encrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory"},
-      {{"decrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory"},
+      {{"encrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory (use -r for folders)"},
+      {{"decrypt-file", pw, "-o", "out", "sub"}, 1, "sub: Is a directory (use -r for folders)"},
       {{"encrypt-file", pw, "-o", "out", "data/x"}, 1, "data/x: Not a directory"},
       {{"encrypt-file", pw, "-f", "-o", "sub", "data"}, 1, "sub: Is a directory"},
       // A folder is no file to replace: no --force hint.
@@ -57,7 +57,7 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
        1,
        "no/such/out: No such file or directory"},
       {{"encrypt-file", pw, "-f", "-o", "./data", "data"},
-       1,
+       2,
        "data: The out filename must be different from the in filename"},
       // Passphrases.
       {{"encrypt-file", "--passphrase-file=long-pw", "-o", "out", "data"},

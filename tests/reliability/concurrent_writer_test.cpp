@@ -20,7 +20,7 @@ constexpr std::size_t kAppendBytes = 64 << 10;
 
 TEST(ConcurrentWriter, ContainerHoldsAPrefixOfTheGrowingInput) {
   TempFolder folder;
-  WriteFile(folder / "pw", "pass\n");
+  WritePassphraseFile(folder / "pw", "pass\n");
   WriteFile(folder / "grows", RandomBytes(kStartBytes, 1));
   const std::string more = RandomBytes(kAppends * kAppendBytes, 2);
 

@@ -90,7 +90,7 @@ void SignalAtRandomMoments(
 TEST(KilledTool, OutNameHoldsTheOldOrTheWholeNewFile) {
   const TemporaryFilesIn inMemory("/dev/shm");
   TempFolder folder;
-  WriteFile(folder / "pw", "pass\n");
+  WritePassphraseFile(folder / "pw", "pass\n");
   WriteFile(folder / "big", RandomBytes(kFileBytes, 8));
   const CliRun encrypt{{"encrypt-file", "-qf", "--passphrase-file", "pw", "-o", "big~nrv", "big"},
                        folder.Path(),
@@ -110,8 +110,8 @@ TEST(KilledTool, OutNameHoldsTheOldOrTheWholeNewFile) {
 TEST(KilledTool, RekeyLeavesTheOldOrTheWholeNewContainer) {
   const TemporaryFilesIn inMemory("/dev/shm");
   TempFolder folder;
-  WriteFile(folder / "pw", "pass\n");
-  WriteFile(folder / "new-pw", "new pass\n");
+  WritePassphraseFile(folder / "pw", "pass\n");
+  WritePassphraseFile(folder / "new-pw", "new pass\n");
   WriteFile(folder / "big", RandomBytes(kFileBytes, 9));
   ASSERT_EQ(RunCli({{"encrypt-file", "-q", "-c", "blowfish", "--passphrase-file", "pw", "big"},
                     folder.Path(),

@@ -67,7 +67,7 @@ TEST(OutputAttacks, FilePlantedWhileThePromptWaitsIsKeptWithoutForce) {
 
 TEST(OutputAttacks, OneFileUnderTwoNamesAmongSeveralInsIsRefused) {
   TempFolder folder;
-  WriteFile(folder / "pw", "pass\n");
+  WritePassphraseFile(folder / "pw", "pass\n");
   WriteFile(folder / "a", "first");
   WriteFile(folder / "a~nrv", "second");
   WriteFile(folder / "b~nrv", "third");

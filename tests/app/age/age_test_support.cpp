@@ -68,11 +68,15 @@ std::string KitVector::Key(const std::string& name) const {
 }
 
 KitVector ReadKitVector(const std::string& name) {
-  std::ifstream in(norvane::test::TestDataPath("age-testkit/" + name), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open test-kit file " + name);
+  return ReadKitVectorFile(norvane::test::TestDataPath("age-testkit/" + name));
+}
+
+KitVector ReadKitVectorFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open test-kit file " + path);
   const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t split = all.find("\n\n");
-  if (split == std::string::npos) throw std::runtime_error("no key lines in " + name);
+  if (split == std::string::npos) throw std::runtime_error("no key lines in " + path);
   KitVector vector;
   std::istringstream lines(all.substr(0, split));
   for (std::string line; std::getline(lines, line);) {

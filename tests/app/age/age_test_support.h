@@ -56,6 +56,8 @@ struct KitVector {
   std::string Key(const std::string& name) const;
 };
 KitVector ReadKitVector(const std::string& name);
+// The same from a file anywhere: the whole kit, installed by scripts/install-age-testkit.sh.
+KitVector ReadKitVectorFile(const std::string& path);
 
 // The digest that a coreutils tool ("sha256sum", "sha1sum") gives of bytes: a reference
 // of its own, beside the code under test.

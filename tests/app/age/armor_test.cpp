@@ -66,11 +66,20 @@ TEST(AgeArmor, ReaderAcceptsOnlyTheStrictFormAndOuterWhiteSpace) {
       {"full last line", begin + "\n" + full + "\n" + end + "\n", fullBytes},
       {"two lines", begin + "\n" + full + "\nZm9v\n" + end + "\n", fullBytes + "foo"},
       {"garbage before", "x\n" + begin + "\nZm9v\n" + end + "\n",
-       "error: Damaged age armor: text before the begin line or a malformed begin line"},
+       "error: Damaged age armor: text before the begin line"},
+      {"garbage on the begin line", "x" + begin + "\nZm9v\n" + end + "\n",
+       "error: Damaged age armor: text before the begin line"},
+      {"blank lines beyond the first bytes", std::string(300, '\n') + begin + "\nZm9v\n" + end,
+       "foo"},
+      {"spaces inside the begin line", "----- BEGIN AGE ENCRYPTED FILE -----\nZm9v\n" + end,
+       "error: Damaged age armor: the begin line reads '----- BEGIN AGE ENCRYPTED FILE -----', "
+       "not '-----BEGIN AGE ENCRYPTED FILE-----'"},
+      {"begin line alone", begin, "error: Damaged age armor: nothing after the begin line"},
       {"garbage after", begin + "\nZm9v\n" + end + "\nx\n",
        "error: Damaged age armor: text after the end line"},
       {"lowercase label", "-----BEGIN age encrypted file-----\nZm9v\n" + end + "\n",
-       "error: Damaged age armor: text before the begin line or a malformed begin line"},
+       "error: Damaged age armor: the begin line reads '-----BEGIN age encrypted file-----', "
+       "not '-----BEGIN AGE ENCRYPTED FILE-----'"},
       {"header line", begin + "\nComment: hi\n\nZm9v\n" + end + "\n",
        "error: Damaged age armor: the Base64 is not canonical"},
       {"empty line", begin + "\n\nZm9v\n" + end + "\n",
@@ -102,7 +111,15 @@ TEST(AgeArmor, StartsLikeAgeKnowsBothForms) {
   EXPECT_TRUE(looks("\n  -----BEGIN AGE ENCRYPTED FILE-----\nYWdl"));
   EXPECT_FALSE(looks(""));
   EXPECT_FALSE(looks("age-encryption"));
-  EXPECT_FALSE(looks("-----BEGIN PGP MESSAGE-----"));
+  // A damaged armor is still an age file, to be refused as one: any begin line, text before
+  // it, white space beyond a container's check block.
+  EXPECT_TRUE(looks("-----BEGIN PGP MESSAGE-----"));
+  EXPECT_TRUE(looks("----- begin age encrypted file -----"));
+  EXPECT_TRUE(looks("garbage\n-----BEGIN AGE ENCRYPTED FILE-----\n"));
+  EXPECT_TRUE(looks(std::string(33, '\n')));
+  EXPECT_FALSE(looks(std::string(32, '\n')));
+  EXPECT_FALSE(looks("-----"));
+  EXPECT_FALSE(looks("---- BEGIN"));
   EXPECT_FALSE(looks(std::string(32, '\xA7')));
 }
 

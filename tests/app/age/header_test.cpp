@@ -6,6 +6,7 @@
 
 #include "app/age/age_errors.h"
 #include "app/age/age_reader.h"
+#include "app/age/base64_strict.h"
 #include "app/age/header.h"
 #include "tests/app/age/age_test_support.h"
 
@@ -45,6 +46,13 @@ std::string Join(const Parts& p, const std::string& version = "age-encryption.or
 
 // The next character of the alphabet: a different value, and for a last character one whose
 // unused bits are no longer zero.
+// The same Base64 value with the lowest bit of its last byte flipped.
+std::string WithLastBitFlipped(const std::string& base64) {
+  std::vector<std::uint8_t> bytes = DecodeBase64Unpadded(base64).value();
+  bytes.back() ^= 1;
+  return EncodeBase64Unpadded(bytes.data(), bytes.size());
+}
+
 std::string Bumped(std::string text) {
   char& c = text.back();
   c = c == 'z' ? '0' : c == 'Z' ? 'a' : static_cast<char>(c + 1);
@@ -91,8 +99,8 @@ TEST(AgeHeader, MalformedHeadersAreRefusedWithTheirReason) {
   } kCases[] = {
       {"empty file", "", "Not an age file"},
       {"other format", "-----BEGIN PGP MESSAGE-----\n",
-       "Damaged age armor: text before the begin "
-       "line or a malformed begin line"},
+       "Damaged age armor: the begin line reads '-----BEGIN PGP MESSAGE-----', not "
+       "'-----BEGIN AGE ENCRYPTED FILE-----'"},
       {"future version", Join(good, "age-encryption.org/v2"), "Unsupported age file version"},
       {"CRLF version line", Join(good, "age-encryption.org/v1\r"), "Unsupported age file version"},
       {"salt not canonical", with([&](Parts& p) { p.salt = Bumped(p.salt); }),
@@ -147,6 +155,9 @@ TEST(AgeHeader, MalformedHeadersAreRefusedWithTheirReason) {
       {"uppercase type", with([](Parts&) {}).replace(22, 9, "-> Scrypt"),
        "The age file is not encrypted with a passphrase"},
       {"MAC of other bytes", with([&](Parts& p) { p.mac[0] = p.mac[0] == 'A' ? 'B' : 'A'; }),
+       "Damaged or altered age file: the header does not match its MAC"},
+      // All 32 bytes are compared, the last one too.
+      {"MAC's last bit flipped", with([&](Parts& p) { p.mac = WithLastBitFlipped(p.mac); }),
        "Damaged or altered age file: the header does not match its MAC"},
   };
   for (const auto& c : kCases) {

@@ -82,7 +82,7 @@ TEST(AgeTestKit, FilesWithoutPassphraseRecipientOrWithBadArmorAreRefused) {
   } kCases[] = {
       {"x25519", "The age file is not encrypted with a passphrase"},
       {"armor_x25519", "The age file is not encrypted with a passphrase"},
-      {"armor_garbage_leading", "Not an age file"},
+      {"armor_garbage_leading", "Damaged age armor: text before the begin line"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(test::DecryptError(ReadKitVector(c.name).file, "password"), c.error) << c.name;

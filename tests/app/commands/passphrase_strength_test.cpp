@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "tests/app/commands/generated_passphrase.h"
+#include "tests/support/vectors.h"
 
 namespace norvane {
 namespace {
@@ -36,10 +39,11 @@ TEST(PassphraseStrength, ClassesOfTypicalPassphrases) {
       {"Summer2023!", F::Age(18), weak},
       // The same passphrase is worth more where each guess costs an scrypt.
       {"Tr0ub4dor&3", F::Container(), weak},
-      {"Tr0ub4dor&3", F::Age(18), good},
+      {"Tr0ub4dor&3", F::Age(18), fair},
       {"purple monkey dishwasher", F::Container(), weak},
       {"purple monkey dishwasher", F::Age(18), fair},
       {"Zebra!Quilt9Mango", F::Container(), fair},
+      {"Zebra!Quilt9Mango", F::Age(14), good},
       {"Zebra!Quilt9Mango", F::Age(22), strong},
       {"correct horse battery staple zebra", F::Container(), strong},
       {test::GeneratedPassphrase(32), F::Container(), strong},
@@ -51,6 +55,30 @@ TEST(PassphraseStrength, ClassesOfTypicalPassphrases) {
         << '"' << row.passphrase << "\" work factor " << row.format.scryptWorkFactor << ": "
         << e.guessesLog10 << " log10 guesses, " << DescribeDuration(e.secondsToFind);
   }
+}
+
+// zxcvbn 4.4.2, the reference estimator, against ours: for every passphrase made of words,
+// names, dates, keyboard walks or phrases, ours may be at most ten times above it (1 in
+// log10), never kinder than that. Random strings are left out: the reference counts them
+// at ten guesses a character on purpose.
+TEST(PassphraseStrength, NoKinderThanTheReferenceOnItsTable) {
+  std::ifstream table(test::TestDataPath("strength-reference.tsv"));
+  ASSERT_TRUE(table) << "no strength-reference.tsv";
+  int compared = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line.starts_with('#')) continue;
+    std::istringstream fields(line);
+    std::string reference, kind, passphrase;
+    ASSERT_TRUE(std::getline(fields, reference, '\t') && std::getline(fields, kind, '\t') &&
+                std::getline(fields, passphrase))
+        << line;
+    if (kind == "random") continue;
+    ++compared;
+    const double ours = EstimatePassphrase(passphrase, PassphraseFormat::Container()).guessesLog10;
+    EXPECT_LE(ours, std::stod(reference) + 1.0)
+        << '"' << passphrase << "\" (" << kind << "): " << ours << " against " << reference;
+  }
+  EXPECT_GT(compared, 0);
 }
 
 TEST(PassphraseStrength, TimeIsGuessesOverTheFormatsRate) {

@@ -89,7 +89,7 @@ TEST_F(PassphraseStrengthTest, TheBarFollowsTheTextFromRedForWeakToGreenForStron
       {"password", StrengthClass::Weak, 1,
        "Passphrase strength: weak. One GPU finds it in less than a second."},
       {"Tr0ub4dor&3", StrengthClass::Weak, 1,
-       "Passphrase strength: weak. One GPU finds it in 39 minutes."},
+       "Passphrase strength: weak. One GPU finds it in 2 seconds."},
       {"u9#Lq$2v!Xe7@Rk^pW4z&Nf8*Tj3%Hb6", StrengthClass::Strong, 4, nullptr},
   };
   auto* bar = Find<StrengthBar>("PasswordStrength");
