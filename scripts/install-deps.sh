@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   libsodium-dev age
   zsh fish
+  acl
   "$@"
 )
 

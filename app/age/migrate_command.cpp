@@ -7,10 +7,14 @@
 
 #include "app/age/age_errors.h"
 #include "app/age/age_file_writer.h"
+#include "app/age/age_writer.h"
 #include "app/age/command_support.h"
+#include "app/age/read_back.h"
 #include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
+#include "app/commands/file_lock.h"
+#include "app/commands/rekey_command.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane::age {
@@ -45,61 +49,82 @@ TNrv_blockcipher* CipherOf(const InputFile& input, std::string_view passphrase,
   return index ? choice.algorithms.Item(*index).cipher : nullptr;
 }
 
-// The container's size, so that both halves of the work (reading it, reading the new file
-// back) count as much in the progress.
-ProgressCallback Scaled(const ProgressCallback& progress, std::uint64_t offset,
-                        std::uint64_t size) {
-  if (!progress) return {};
-  return [progress, offset, size](std::uint64_t done, std::uint64_t total) {
-    const std::uint64_t scaled = total == 0 ? std::min(done, size) : done * size / total;
-    return progress(offset + scaled, 2 * size);
-  };
-}
-
 }  // namespace
 
 FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_view outName,
                                            std::string_view oldPassphrase,
                                            std::string_view newPassphrase,
                                            const ContainerCipherChoice& choice,
-                                           const AgeCommandOptions& options) {
+                                           const AgeCommandOptions& options,
+                                           const PlaintextSeam& seam) {
   InputFile input;
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
+  LockForRewrite(input.Fd());
   TNrv_blockcipher* cipher = CipherOf(input, oldPassphrase, choice);
   if (cipher == nullptr) return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   const std::uint64_t size = input.KnownSize();
 
-  AgeFileWriter writer;
-  if (!writer.Open(outPath, newPassphrase, options, ThreadsFor(input.Status(), options.parallel),
-                   false, input.Status().st_mode)) {
-    return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
-  }
+  OutputFile output(OutputFile::Temporary::PreferUnnamed, options.replaceExisting
+                                                              ? OutputFile::Existing::Replace
+                                                              : OutputFile::Existing::Refuse);
+  output.SetNewFileMode(input.Status().st_mode);
+  if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
+  const unsigned threads = ThreadsFor(input.Status(), options.parallel);
   // The digest is taken of what the container gives, before the writer sees it, so that a
   // byte lost or changed anywhere on the way to the new file shows.
   PlaintextHash read;
-  const norvane::ByteSink sink = [&](const std::uint8_t* data, std::size_t bytes) {
-    read.Update(data, bytes);
-    writer.Write(data, bytes);
-  };
-  if (!DecryptStream(input.Fd(), sink, oldPassphrase, *cipher, Scaled(options.progress, 0, size))) {
-    return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
+  {
+    OutputFileSink file(output);
+    AgeWriter writer(
+        file, newPassphrase,
+        WriteSettings{
+            .workFactor = options.workFactor, .armor = options.armor, .threads = threads});
+    SecretBytes changed(seam ? kChunkBytes : 0);
+    const norvane::ByteSink sink = [&](const std::uint8_t* data, std::size_t bytes) {
+      read.Update(data, bytes);
+      if (seam) {
+        for (std::size_t at = 0; at < bytes; at += kChunkBytes) {
+          const std::size_t piece = std::min<std::size_t>(kChunkBytes, bytes - at);
+          std::copy(data + at, data + at + piece, changed.Data());
+          seam(changed.Data(), piece);
+          writer.Write(changed.Data(), piece);
+        }
+        return;
+      }
+      writer.Write(data, bytes);
+    };
+    if (!DecryptStream(input.Fd(), sink, oldPassphrase, *cipher,
+                       HalfOfTwo(options.progress, 0, size))) {
+      return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
+    }
+    writer.Finish();
   }
-  input.Close();
-  writer.Finish();
   const PlaintextDigest fromContainer = read.Final();
 
-  AgeCommandOptions checking = options;
-  checking.progress = Scaled(options.progress, size, size);
   // What it wrote itself it may read, however much work that asked for.
-  checking.maxWorkFactor = std::max(options.maxWorkFactor, options.workFactor);
-  PlaintextDigest fromAgeFile{};
-  const FileCommandOutcome verified = writer.VerifyFinished(newPassphrase, checking, fromAgeFile);
-  if (verified.result != FileCommandResult::Decrypted || fromAgeFile != fromContainer) {
+  const ReadSettings checking{.maxWorkFactor = std::max(options.maxWorkFactor, options.workFactor),
+                              .threads = threads,
+                              .readAhead = threads > 1,
+                              .afterBatch = {}};
+  const std::optional<PlaintextDigest> fromAgeFile =
+      DigestOfWritten(output, newPassphrase, checking, HalfOfTwo(options.progress, size, size));
+  if (!fromAgeFile || *fromAgeFile != fromContainer) {
     throw AgeError(
         "The new age file does not give back the container's plaintext; it was not kept");
   }
-  writer.Commit();
+  // Bytes added to the container while it was read would be missing from the age file.
+  const struct stat before = input.Status();
+  output.SetBeforeNaming([&] {
+    struct stat now {};
+    if (S_ISREG(before.st_mode) &&
+        (::fstat(input.Fd(), &now) != 0 || now.st_size != before.st_size ||
+         now.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != before.st_mtim.tv_nsec)) {
+      throw FileChangedMeanwhile();
+    }
+  });
+  output.Commit();
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
 

@@ -7,7 +7,7 @@
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
-#include "app/commands/output_file.h"
+#include "app/commands/in_place_rewrite.h"
 #include "app/commands/posix_file.h"
 #include "crypto/secret_bytes.h"
 #include "crypto/sha1.h"
@@ -17,21 +17,6 @@ namespace norvane {
 namespace {
 
 using Digest = SecretBytes::Fixed<TNrv_sha1::kDigestBytes>;
-
-RekeyOutcome Ended(RekeyResult result, int systemError = 0) {
-  RekeyOutcome outcome;
-  outcome.result = result;
-  outcome.systemError = systemError;
-  return outcome;
-}
-
-// The same file, with the same content as far as its status can tell.
-bool SameAsBefore(const struct stat& before, int fd) {
-  struct stat now {};
-  return ::fstat(fd, &now) == 0 && now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
-         now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-}
 
 // The new container read back from its start: its check block must be the new passphrase's,
 // and its plaintext must hash to expected.
@@ -67,21 +52,17 @@ FileChangedMeanwhile::FileChangedMeanwhile()
 RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passphrase,
                                 const AlgorithmList& from, std::string_view newPassphrase,
                                 const AlgorithmList& to, const RekeyOptions& options) {
-  InputFile input;
-  errno = 0;
-  if (!input.Open(path, true)) return Ended(RekeyResult::CannotOpenIn, errno);
-  const struct stat status = input.Status();
-  // Another name would keep the old container, and with it the old passphrase.
-  if (status.st_nlink > 1) return Ended(RekeyResult::SeveralNames);
-  const std::uint64_t size = input.KnownSize();
+  InPlaceRewrite rewrite;
+  if (auto refused = rewrite.OpenOld(path)) return *refused;
+  const std::uint64_t size = rewrite.OldSize();
 
   ProgressReport progress(options.progress, 2 * size);
   SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
-  ReadCheckBlock(input.Fd(), stored.Data(), progress);
+  ReadCheckBlock(rewrite.OldFd(), stored.Data(), progress);
   std::size_t oldIndex = 0;
   if (options.candidates != nullptr) {
     const std::optional<std::size_t> found = options.candidates->Match(stored.Data());
-    if (!found) return Ended(RekeyResult::IncorrectPassphrase);
+    if (!found) return EndedAs(RekeyResult::IncorrectPassphrase);
     oldIndex = *found;
   } else {
     from.SelectedCipher();  // "List index out of bounds (-1)" when nothing is selected
@@ -91,7 +72,7 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
   WipeOnExit wipeOld(oldCipher);
   KeyForContainer(passphrase, oldCipher, keyBlock.Data(), checkBlock.Data());
   if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
-    return Ended(RekeyResult::IncorrectPassphrase);
+    return EndedAs(RekeyResult::IncorrectPassphrase);
   }
   RekeyOutcome outcome;
   outcome.from = oldIndex;
@@ -102,11 +83,8 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
     outcome.result = RekeyResult::Unchanged;
     return outcome;
   }
-
-  OutputFile output(OutputFile::Temporary::PreferUnnamed, OutputFile::Existing::Replace);
-  output.SetNewFileMode(status.st_mode);
-  errno = 0;
-  if (!output.Open(path)) return Ended(RekeyResult::CannotOpenOut, errno);
+  if (auto refused = rewrite.OpenNew()) return *refused;
+  OutputFile& output = rewrite.New();
 
   TNrv_blockcipher& newCipher = *to.Item(outcome.to).cipher;
   WipeOnExit wipeNew(newCipher);
@@ -120,7 +98,7 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
   hash.Init();
   SecretBytes::Fixed<kChunkBytes> plain;
   TransformSerially(
-      Direction::Decrypt, oldCipher, input.Fd(),
+      Direction::Decrypt, oldCipher, rewrite.OldFd(),
       [&](const std::uint8_t* data, std::size_t bytes) {
         std::copy(data, data + bytes, plain.Data());
         hash.Update(plain.Data(), static_cast<std::int32_t>(bytes));
@@ -135,9 +113,7 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
   const FileDescriptor back = output.ReadBack();
   if (!back.IsOpen()) throw InOutError::FromOutputSystemError(errno != 0 ? errno : EBADF);
   VerifyReadBack(back.Get(), newPassphrase, newCipher, digest.Data(), size, options.progress);
-  if (!SameAsBefore(status, input.Fd())) throw FileChangedMeanwhile();
-  input.Close();
-  output.Commit();
+  if (auto refused = rewrite.Replace()) return *refused;
   outcome.result = RekeyResult::Rekeyed;
   return outcome;
 }

@@ -17,6 +17,8 @@ enum class RekeyResult {
   CannotOpenIn,         // the file cannot be read (systemError says why)
   CannotOpenOut,        // the file cannot be replaced (systemError says why)
   SeveralNames,         // hard links would keep the old container; left as it was
+  CannotKeepOwner,      // the new file cannot have the old one's owner, group or attributes
+                        // (systemError says why); left as it was
 };
 
 struct RekeyOutcome {
@@ -41,10 +43,12 @@ struct RekeyOptions {
 // One pass decrypts each chunk and encrypts it into a temporary file beside the old one,
 // taking a SHA-1 digest of the plaintext on the way. The temporary file is then decrypted
 // again and its plaintext digest compared; only when they agree does it replace the old file,
-// atomically, with its permission bits. However the command ends, interrupted or killed
-// included, the old file is either whole or replaced by the whole new one. Read and write
-// failures raise InOutError, a mismatch RekeyVerificationFailed, a cancel OperationCancelled,
-// a file changed by another program meanwhile FileChangedMeanwhile; the old file stays.
+// atomically, with its owner, group, attributes and permission bits (see InPlaceRewrite).
+// However the command ends, interrupted or killed included, the old file is either whole or
+// replaced by the whole new one. Read and write failures raise InOutError, a mismatch
+// RekeyVerificationFailed, a cancel OperationCancelled, a file changed by another program
+// meanwhile FileChangedMeanwhile, a file another rekey or migrate holds FileInUse; the old
+// file stays.
 RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passphrase,
                                 const AlgorithmList& from, std::string_view newPassphrase,
                                 const AlgorithmList& to, const RekeyOptions& options = {});
