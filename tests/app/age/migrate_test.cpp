@@ -6,7 +6,12 @@
 
 #include <string>
 
+#include <fcntl.h>
+
+#include "app/age/age_errors.h"
 #include "app/commands/errors.h"
+#include "app/commands/file_lock.h"
+#include "app/commands/posix_file.h"
 #include "crypto/cipher_list.h"
 #include "tests/app/age/age_test_support.h"
 #include "tests/app/commands/temp_folder.h"
@@ -110,6 +115,35 @@ TEST_F(Migrate, RefusalsLeaveTheFolderAsItWas) {
                OutputExists);
   EXPECT_EQ(folder_.Entries(), before);
   EXPECT_TRUE(ReadFile(folder_ / "misty1~nrv") == ReadFile(TestDataPath("containers/misty1.nrv")));
+}
+
+TEST_F(Migrate, APlaintextByteChangedOnTheWayOrALockedContainerKeepsNothing) {
+  const ContainerCheckBlocks checkBlocks(kFrozenPassphrase, algorithms_);
+  const auto before = folder_.Entries();
+  // One byte of the plaintext changed after its digest was taken, before it is sealed.
+  bool changed = false;
+  const PlaintextSeam flipOne = [&](std::uint8_t* data, std::size_t size) {
+    if (!changed && size > 100) {
+      data[100] ^= 0x01;
+      changed = true;
+    }
+  };
+  try {
+    MigrateContainerCommand("idea~nrv", "idea.age", kFrozenPassphrase, kNewPassphrase,
+                            {algorithms_, &checkBlocks}, options_, flipOne);
+    ADD_FAILURE() << "no error";
+  } catch (const AgeError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The new age file does not give back the container's plaintext; it was not kept");
+  }
+  EXPECT_TRUE(changed);
+  // Another rekey or migrate holds the container.
+  const FileDescriptor other(::open((folder_ / "idea~nrv").c_str(), O_RDONLY | O_CLOEXEC));
+  LockForRewrite(other.Get());
+  EXPECT_THROW(MigrateContainerCommand("idea~nrv", "idea.age", kFrozenPassphrase, kNewPassphrase,
+                                       {algorithms_, &checkBlocks}, options_),
+               FileInUse);
+  EXPECT_EQ(folder_.Entries(), before);
 }
 
 }  // namespace
