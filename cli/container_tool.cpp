@@ -288,14 +288,12 @@ int RekeyContainer(const std::string& path, const RekeyRun& run, const Algorithm
       run.arguments.verbose);
 }
 
-int RekeyAge(const std::string& path, const RekeyRun& run, const RekeyOptions& options,
-             unsigned threads) {
+int RekeyAge(const std::string& path, const RekeyRun& run, const RekeyOptions& options) {
   age::AgeRekeyOptions ageOptions;
   ageOptions.workFactor = run.arguments.workFactor;
   ageOptions.maxWorkFactor = run.arguments.maxWorkFactor;
   ageOptions.progress = options.progress;
-  (run.arguments.threads != 0 ? ageOptions.parallel.threads : ageOptions.parallel.maxThreads) =
-      threads;
+  ageOptions.parallel = options.parallel;
   const age::AgeRekeyOutcome outcome = age::RekeyAgeFile(path, run.passphrase.text.View(),
                                                          run.newPassphrase.text.View(), ageOptions);
   return ReportRekey(
@@ -360,12 +358,15 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
     to.Select(newIndex);
     for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
       RekeyOptions options;
+      // Without --threads the default count, within this file's share.
+      (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) =
+          std::max(1u, threads / atOnce);
       options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
         progress.Update(i, done);
         return !InterruptFlag::Raised();
       };
       statuses[i] = Guarded(files[i], [&] {
-        return age[i] ? RekeyAge(files[i], run, options, std::max(1u, threads / atOnce))
+        return age[i] ? RekeyAge(files[i], run, options)
                       : RekeyContainer(files[i], run, from, to, options);
       });
     }

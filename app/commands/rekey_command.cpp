@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 
+#include "app/commands/chunked_decryption.h"
 #include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/in_place_rewrite.h"
+#include "app/commands/piece_digests.h"
 #include "app/commands/posix_file.h"
 #include "crypto/secret_bytes.h"
 #include "crypto/sha1.h"
@@ -16,29 +19,60 @@ namespace norvane {
 
 namespace {
 
-using Digest = SecretBytes::Fixed<TNrv_sha1::kDigestBytes>;
+// Decrypts the old body, hashing each chunk of plaintext on the pool while the same chunk is
+// encrypted for the new file, and writes each chunk of the new body while the next is
+// worked on.
+void Reencrypt(int oldFd, TNrv_blockcipher& oldCipher, const std::uint8_t* oldKeyBlock,
+               std::uint64_t body, TNrv_blockcipher& newCipher, OutputFile& output,
+               PieceDigests& digests, const ParallelTuning& tuning, ProgressReport& progress) {
+  const bool overlapped = RewriteThreads(body, tuning) > 1;
+  SecretBytes sealed(overlapped ? 2 * kRewriteChunkBytes : 0);
+  std::future<void> hashing, writing;  // after the buffers: they end before the buffers go
+  std::uint64_t index = 0;
+  DecryptInChunks(
+      oldFd, oldCipher, oldKeyBlock, body, tuning, progress,
+      [&](std::uint8_t* plain, std::size_t size) {
+        const auto bytes = static_cast<std::int32_t>(size);
+        if (!overlapped) {
+          digests.Add(plain, size);
+          newCipher.EncryptCBC(plain, plain, bytes);
+          output.Write(plain, size);
+          return;
+        }
+        hashing = std::async(std::launch::async, [&, plain, size] { digests.Add(plain, size); });
+        std::uint8_t* out = sealed.Data() + (index++ % 2) * kRewriteChunkBytes;
+        newCipher.EncryptCBC(plain, out, bytes);
+        hashing.get();
+        if (writing.valid()) writing.get();
+        writing = std::async(std::launch::async, [&output, out, size] { output.Write(out, size); });
+      });
+  if (writing.valid()) writing.get();
+  digests.Finish();
+}
 
 // The new container read back from its start: its check block must be the new passphrase's,
-// and its plaintext must hash to expected.
+// and its plaintext must have the digests of the old one's.
 void VerifyReadBack(int fd, std::string_view passphrase, TNrv_blockcipher& cipher,
-                    const std::uint8_t* expected, std::uint64_t size,
+                    const PieceDigests& expected, std::uint64_t size, const ParallelTuning& tuning,
                     const ProgressCallback& progress) {
-  TNrv_sha1 hash;
-  hash.Init();
   const ProgressCallback secondHalf = [&](std::uint64_t done, std::uint64_t) {
     return !progress || progress(size + done, 2 * size);
   };
-  const bool opened = DecryptStream(
-      fd,
-      [&hash](const std::uint8_t* data, std::size_t bytes) {
-        hash.Update(data, static_cast<std::int32_t>(bytes));
-      },
-      passphrase, cipher, secondHalf);
-  Digest digest;
-  hash.Final(digest.Data());
-  if (!opened || !EqualBlocks(digest.Data(), expected, TNrv_sha1::kDigestBytes)) {
+  ProgressReport report(secondHalf, size);
+  SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
+  ReadCheckBlock(fd, stored.Data(), report);
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
+  if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
     throw RekeyVerificationFailed();
   }
+  report.Advance(kKeyBlockBytes);
+  const std::uint64_t body = size - std::min<std::uint64_t>(size, kKeyBlockBytes);
+  PieceDigests digests(RewriteThreads(body, tuning));
+  DecryptInChunks(fd, cipher, keyBlock.Data(), body, tuning, report,
+                  [&](std::uint8_t* plain, std::size_t bytes) { digests.Add(plain, bytes); });
+  cipher.Wipe();
+  digests.Finish();
+  if (!digests.SameAs(expected)) throw RekeyVerificationFailed();
 }
 
 }  // namespace
@@ -88,31 +122,21 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
 
   TNrv_blockcipher& newCipher = *to.Item(outcome.to).cipher;
   WipeOnExit wipeNew(newCipher);
-  KeyForContainer(newPassphrase, newCipher, keyBlock.Data(), checkBlock.Data());
+  SecretBytes::Fixed<kKeyBlockBytes> newKeyBlock;
+  KeyForContainer(newPassphrase, newCipher, newKeyBlock.Data(), checkBlock.Data());
   output.Write(checkBlock.Data(), kKeyBlockBytes);
   progress.Advance(kKeyBlockBytes);
 
-  // Decrypted chunks arrive whole but the last, so encrypting each as it comes gives the
-  // bytes of one call over the whole body, the final piece included.
-  TNrv_sha1 hash;
-  hash.Init();
-  SecretBytes::Fixed<kChunkBytes> plain;
-  TransformSerially(
-      Direction::Decrypt, oldCipher, rewrite.OldFd(),
-      [&](const std::uint8_t* data, std::size_t bytes) {
-        std::copy(data, data + bytes, plain.Data());
-        hash.Update(plain.Data(), static_cast<std::int32_t>(bytes));
-        newCipher.EncryptCBC(plain.Data(), plain.Data(), static_cast<std::int32_t>(bytes));
-        output.Write(plain.Data(), bytes);
-      },
-      progress);
+  const std::uint64_t body = size - std::min<std::uint64_t>(size, kKeyBlockBytes);
+  PieceDigests digests(RewriteThreads(body, options.parallel));
+  Reencrypt(rewrite.OldFd(), oldCipher, keyBlock.Data(), body, newCipher, output, digests,
+            options.parallel, progress);
   oldCipher.Wipe();
-  Digest digest;
-  hash.Final(digest.Data());
 
   const FileDescriptor back = output.ReadBack();
   if (!back.IsOpen()) throw InOutError::FromOutputSystemError(errno != 0 ? errno : EBADF);
-  VerifyReadBack(back.Get(), newPassphrase, newCipher, digest.Data(), size, options.progress);
+  VerifyReadBack(back.Get(), newPassphrase, newCipher, digests, size, options.parallel,
+                 options.progress);
   if (auto refused = rewrite.Replace()) return *refused;
   outcome.result = RekeyResult::Rekeyed;
   return outcome;

@@ -6,6 +6,7 @@
 
 #include "app/commands/algorithm_list.h"
 #include "app/commands/file_commands.h"
+#include "app/commands/parallel_tuning.h"
 #include "crypto/exception.h"
 
 namespace norvane {
@@ -33,6 +34,9 @@ struct RekeyOptions {
   // The container's cipher is found among these check blocks of every listed cipher for the
   // old passphrase; null: the selected cipher of from only.
   const ContainerCheckBlocks* candidates = nullptr;
+  // Files of parallel.from bytes or more are decrypted, hashed and read back on
+  // parallel.threads threads, each step beside the next.
+  ParallelTuning parallel;
 };
 
 // Re-encrypts the container at path under a new passphrase and/or cipher, in place. from

@@ -321,5 +321,35 @@ TEST_F(Rekey, AUserWhoCannotGiveTheFileBackToItsOwnerChangesNothing) {
   EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"sealed"}));
 }
 
+TEST_F(Rekey, LargeFilesOnSeveralThreadsGiveWhatEncryptionMakes) {
+  // Whole chunks, whole chunks and a final piece shorter than a block, and pieces split across
+  // chunks.
+  constexpr std::size_t kChunk = std::size_t{4} << 20;
+  const std::size_t sizes[] = {2 * kChunk, 2 * kChunk + 5, kChunk + (3 << 18) + 17};
+  AlgorithmList algorithms(oldComponents_);
+  FileCommandOptions inFolder;
+  inFolder.baseFolder = folder_.Path();
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    WriteFile(folder_ / "plain", RandomBytes(size, static_cast<std::uint32_t>(size)));
+    algorithms.Select(Index("Misty1"));
+    ASSERT_EQ(EncryptFileCommand("plain", "sealed", kPassphrase, algorithms, inFolder).result,
+              FileCommandResult::Encrypted);
+    algorithms.Select(Index("Rijndael"));
+    ASSERT_EQ(EncryptFileCommand("plain", "expected", "new", algorithms, inFolder).result,
+              FileCommandResult::Encrypted);
+    RekeyOptions options;
+    options.parallel.from = 1;
+    options.parallel.threads = 3;
+    options.candidates = &candidates_;
+    to_.Select(Index("Rijndael"));
+    ASSERT_EQ(
+        RekeyContainerFile(folder_ / "sealed", kPassphrase, from_, "new", to_, options).result,
+        RekeyResult::Rekeyed);
+    EXPECT_TRUE(ReadFile(folder_ / "sealed") == ReadFile(folder_ / "expected"));
+    ::unlink((folder_ / "expected").c_str());
+  }
+}
+
 }  // namespace
 }  // namespace norvane::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/commands/worker_group.h"
+#include "crypto/secret_bytes.h"
+#include "crypto/sha1.h"
+
+namespace norvane {
+
+// The SHA-1 digests of a plaintext in pieces of kPieceBytes, each piece hashed on its own, so
+// that the pieces of a large block hash on several threads at once rather than one after the
+// other on one: what a rewrite compares between the plaintext it read and the plaintext its
+// new file gives back. Two plaintexts have equal digests only with the same length and the
+// same bytes in every piece. The digests are wiped with this object.
+class PieceDigests {
+ public:
+  static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
+
+  // threads hash at once, the calling one included.
+  explicit PieceDigests(unsigned threads = 1);
+  PieceDigests(const PieceDigests&) = delete;
+  PieceDigests& operator=(const PieceDigests&) = delete;
+
+  // The next bytes of the plaintext, split anyhow; the whole pieces among them are hashed on
+  // all threads before this returns. Not to be called from two threads at once.
+  void Add(const std::uint8_t* data, std::size_t size);
+  // Hashes the last piece if it is short; call once, after the last Add.
+  void Finish();
+
+  // Compares every byte of the digests, whatever the first difference.
+  bool SameAs(const PieceDigests& other) const noexcept;
+
+ private:
+  void StartDigest();
+  std::uint8_t* DigestAt(std::size_t piece) noexcept;
+
+  WorkerGroup workers_;
+  SecretBytes digests_;
+  std::uint64_t bytes_ = 0;
+  // The piece that the last Add left unfinished.
+  TNrv_sha1 partial_;
+  std::size_t partialBytes_ = 0;
+};
+
+}  // namespace norvane
