@@ -40,8 +40,8 @@ openssl_run() {
   openssl enc -d -aes-256-cbc -pbkdf2 -pass "file:$work/$to" -in "$work/sealed.new" |
     sha1sum >"$work/digest.after"
   # tee's hashing side may still be writing when the pipeline ends.
-  while ! [ -s "$work/digest.before" ]; do sleep 0.01; done
-  cmp -s "$work/digest.before" "$work/digest.after"
+  for _ in $(seq 500); do [ -s "$work/digest.before" ] && break; sleep 0.01; done
+  cmp -s "$work/digest.before" "$work/digest.after" || { echo "the digests differ" >&2; return 1; }
   mv "$work/sealed.new" "$work/sealed.ossl"
   rm "$work/digest.before" "$work/digest.after"
 }

@@ -27,7 +27,7 @@ AgeRekeyOutcome Ended(const RekeyOutcome& refused) {
   return outcome;
 }
 
-// The plaintext of the old file on its way into the new one, its digest taken on the way.
+// The plaintext of the old file on its way into the new one.
 class IntoWriter : public ByteSink {
  public:
   explicit IntoWriter(AgeWriter& writer) : writer_(writer) {}
@@ -63,7 +63,7 @@ AgeRekeyOutcome RekeyAgeFile(const std::string& path, std::string_view passphras
                        .threads = threads,
                        .readAhead = threads > 1,
                        .afterBatch = {}};
-  PlaintextDigest fromOld{};
+  PieceDigests fromOld(threads), fromNew(threads);
   {
     OutputFileSink file(rewrite.New());
     AgeWriter writer(
@@ -71,7 +71,7 @@ AgeRekeyOutcome RekeyAgeFile(const std::string& path, std::string_view passphras
         WriteSettings{
             .workFactor = outcome.toWorkFactor, .armor = header->armored, .threads = threads});
     IntoWriter into(writer);
-    DigestingSink digesting(&into);
+    PieceDigestSink digesting(fromOld, &into);
     // The header was read through once already; the payload follows it from the start again,
     // its MAC checked with the file key that the passphrase opened.
     if (::lseek(rewrite.OldFd(), 0, SEEK_SET) != 0) throw InOutError::FromSystemError(errno);
@@ -84,11 +84,11 @@ AgeRekeyOutcome RekeyAgeFile(const std::string& path, std::string_view passphras
     DecryptAgeWithFileKey(header->armored ? static_cast<ByteSource&>(*armor) : counted,
                           header->fileKey, digesting, old);
     writer.Finish();
-    fromOld = digesting.Final();
+    fromOld.Finish();
   }
-  const std::optional<PlaintextDigest> fromNew = DigestOfWritten(
-      rewrite.New(), newPassphrase, reading, HalfOfTwo(options.progress, size, size));
-  if (!fromNew || *fromNew != fromOld) {
+  if (!DigestWritten(rewrite.New(), newPassphrase, reading, HalfOfTwo(options.progress, size, size),
+                     fromNew) ||
+      !fromNew.SameAs(fromOld)) {
     throw AgeError("The new age file does not give back the old one's plaintext; the file is kept");
   }
   if (auto refused = rewrite.Replace()) return Ended(*refused);

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 
 #include "app/age/age_errors.h"
 #include "app/age/age_file_writer.h"
 #include "app/age/age_writer.h"
 #include "app/age/command_support.h"
 #include "app/age/read_back.h"
+#include "app/commands/chunked_decryption.h"
 #include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
@@ -71,45 +73,59 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
   output.SetNewFileMode(input.Status().st_mode);
   if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   const unsigned threads = ThreadsFor(input.Status(), options.parallel);
-  // The digest is taken of what the container gives, before the writer sees it, so that a
-  // byte lost or changed anywhere on the way to the new file shows.
-  PlaintextHash read;
+  // The digests are taken of what the container gives, before the writer sees it, so that a
+  // byte lost or changed anywhere on the way to the new file shows; each chunk's pieces hash
+  // on the pool while the writer takes the chunk.
+  const std::uint64_t body = size - std::min<std::uint64_t>(size, kKeyBlockBytes);
+  PieceDigests fromContainer(RewriteThreads(body, options.parallel)), fromAgeFile(threads);
   {
     OutputFileSink file(output);
     AgeWriter writer(
         file, newPassphrase,
         WriteSettings{
             .workFactor = options.workFactor, .armor = options.armor, .threads = threads});
-    SecretBytes changed(seam ? kChunkBytes : 0);
-    const norvane::ByteSink sink = [&](const std::uint8_t* data, std::size_t bytes) {
-      read.Update(data, bytes);
-      if (seam) {
-        for (std::size_t at = 0; at < bytes; at += kChunkBytes) {
-          const std::size_t piece = std::min<std::size_t>(kChunkBytes, bytes - at);
-          std::copy(data + at, data + at + piece, changed.Data());
-          seam(changed.Data(), piece);
-          writer.Write(changed.Data(), piece);
-        }
-        return;
-      }
-      writer.Write(data, bytes);
-    };
-    if (!DecryptStream(input.Fd(), sink, oldPassphrase, *cipher,
-                       HalfOfTwo(options.progress, 0, size))) {
+    WipeOnExit wipe(*cipher);
+    const ProgressCallback firstHalf = HalfOfTwo(options.progress, 0, size);
+    ProgressReport progress(firstHalf, size);
+    SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
+    ReadCheckBlock(input.Fd(), stored.Data(), progress);
+    KeyForContainer(oldPassphrase, *cipher, keyBlock.Data(), checkBlock.Data());
+    if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
       return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
     }
+    progress.Advance(kKeyBlockBytes);
+    SecretBytes changed(seam ? kRewriteChunkBytes : 0);
+    const bool overlapped = RewriteThreads(body, options.parallel) > 1;
+    DecryptInChunks(input.Fd(), *cipher, keyBlock.Data(), body, options.parallel, progress,
+                    [&](std::uint8_t* plain, std::size_t bytes) {
+                      std::future<void> hashing;
+                      if (overlapped) {
+                        hashing = std::async(std::launch::async,
+                                             [&] { fromContainer.Add(plain, bytes); });
+                      } else {
+                        fromContainer.Add(plain, bytes);
+                      }
+                      const std::uint8_t* sealed = plain;
+                      if (seam) {
+                        std::copy(plain, plain + bytes, changed.Data());
+                        seam(changed.Data(), bytes);
+                        sealed = changed.Data();
+                      }
+                      writer.Write(sealed, bytes);
+                      if (hashing.valid()) hashing.get();
+                    });
     writer.Finish();
+    fromContainer.Finish();
   }
-  const PlaintextDigest fromContainer = read.Final();
 
   // What it wrote itself it may read, however much work that asked for.
   const ReadSettings checking{.maxWorkFactor = std::max(options.maxWorkFactor, options.workFactor),
                               .threads = threads,
                               .readAhead = threads > 1,
                               .afterBatch = {}};
-  const std::optional<PlaintextDigest> fromAgeFile =
-      DigestOfWritten(output, newPassphrase, checking, HalfOfTwo(options.progress, size, size));
-  if (!fromAgeFile || *fromAgeFile != fromContainer) {
+  if (!DigestWritten(output, newPassphrase, checking, HalfOfTwo(options.progress, size, size),
+                     fromAgeFile) ||
+      !fromAgeFile.SameAs(fromContainer)) {
     throw AgeError(
         "The new age file does not give back the container's plaintext; it was not kept");
   }

@@ -33,9 +33,13 @@ ProgressCallback HalfOfTwo(const ProgressCallback& progress, std::uint64_t offse
   };
 }
 
-std::optional<PlaintextDigest> DigestOfWritten(const OutputFile& output,
-                                               std::string_view passphrase, ReadSettings settings,
-                                               const ProgressCallback& progress) {
+void PieceDigestSink::Write(const std::uint8_t* data, std::size_t size) {
+  digests_.Add(data, size);
+  if (next_) next_->Write(data, size);
+}
+
+bool DigestWritten(const OutputFile& output, std::string_view passphrase, ReadSettings settings,
+                   const ProgressCallback& progress, PieceDigests& digests) {
   const FileDescriptor back = output.ReadBack();
   if (!back.IsOpen()) {
     throw AgeError("The new age file cannot be read back to check it; write it to a regular file");
@@ -46,9 +50,10 @@ std::optional<PlaintextDigest> DigestOfWritten(const OutputFile& output,
   CountedSource counted(file);
   settings.afterBatch =
       ReportAfterBatch(counted, progress, static_cast<std::uint64_t>(status.st_size));
-  DigestingSink digest;
-  if (DecryptAge(counted, passphrase, digest, settings) != ReadResult::Opened) return std::nullopt;
-  return digest.Final();
+  PieceDigestSink sink(digests);
+  if (DecryptAge(counted, passphrase, sink, settings) != ReadResult::Opened) return false;
+  digests.Finish();
+  return true;
 }
 
 }  // namespace norvane::age

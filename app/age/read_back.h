@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "app/age/age_reader.h"
-#include "app/age/plaintext_digest.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/output_file.h"
+#include "app/commands/piece_digests.h"
 
 namespace norvane::age {
 
@@ -35,12 +35,25 @@ std::function<void()> ReportAfterBatch(const CountedSource& source,
 ProgressCallback HalfOfTwo(const ProgressCallback& progress, std::uint64_t offset,
                            std::uint64_t size);
 
+// Plaintext on its way through a reading, into digests: each batch's pieces hash on the
+// digests' threads, beside the opening of the next batch.
+class PieceDigestSink : public ByteSink {
+ public:
+  explicit PieceDigestSink(PieceDigests& digests, ByteSink* next = nullptr)
+      : digests_(digests), next_(next) {}
+  void Write(const std::uint8_t* data, std::size_t size) override;
+
+ private:
+  PieceDigests& digests_;
+  ByteSink* next_;
+};
+
 // Reads the finished, still unnamed age file of output from its start with passphrase, as any
-// reader would, and gives the digest of the plaintext it holds: nothing when the passphrase
-// does not open it. A damaged file raises AgeError; an output that cannot be read back (not a
-// regular file) raises AgeError too. progress sees the bytes read of the file's size.
-std::optional<PlaintextDigest> DigestOfWritten(const OutputFile& output,
-                                               std::string_view passphrase, ReadSettings settings,
-                                               const ProgressCallback& progress);
+// reader would, and takes the digests of the plaintext it holds (finished): false when the
+// passphrase does not open it. A damaged file raises AgeError; an output that cannot be read
+// back (not a regular file) raises AgeError too. progress sees the bytes read of the file's
+// size.
+bool DigestWritten(const OutputFile& output, std::string_view passphrase, ReadSettings settings,
+                   const ProgressCallback& progress, PieceDigests& digests);
 
 }  // namespace norvane::age

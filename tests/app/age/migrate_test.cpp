@@ -146,5 +146,27 @@ TEST_F(Migrate, APlaintextByteChangedOnTheWayOrALockedContainerKeepsNothing) {
   EXPECT_EQ(folder_.Entries(), before);
 }
 
+TEST_F(Migrate, ALargeContainerOnSeveralThreadsGivesItsWholePlaintext) {
+  // Whole chunks of the pipeline and a final piece shorter than a block.
+  const std::string plain = norvane::test::RandomBytes((std::size_t{8} << 20) + 5, 3);
+  WriteFile(folder_ / "plain", plain);
+  algorithms_.Select(algorithms_.IndexOfText("Cast128"));
+  FileCommandOptions inFolder;
+  inFolder.baseFolder = folder_.Path();
+  ASSERT_EQ(EncryptFileCommand("plain", "big~nrv", kFrozenPassphrase, algorithms_, inFolder).result,
+            FileCommandResult::Encrypted);
+  ASSERT_EQ(MigrateContainerCommand("big~nrv", "big.age", kFrozenPassphrase, kNewPassphrase,
+                                    {algorithms_, nullptr}, options_)
+                .result,
+            FileCommandResult::Encrypted);
+  PlaintextDigest digest{};
+  AgeCommandOptions reading = options_;
+  reading.plaintextDigest = &digest;
+  EXPECT_EQ(VerifyAgeFileCommand("big.age", kNewPassphrase, reading).result,
+            FileCommandResult::Decrypted);
+  EXPECT_EQ(std::vector<std::uint8_t>(digest.begin(), digest.end()),
+            test::DigestByTool("sha1sum", plain));
+}
+
 }  // namespace
 }  // namespace norvane::age
