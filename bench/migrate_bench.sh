@@ -57,26 +57,7 @@ openssl_run() {
   cmp -s "$work/digest.before" "$work/digest.after" || { echo "the digests differ" >&2; return 1; }
   rm "$work/digest.before" "$work/digest.after" "$work/peer.age"
 }
-timed() {
-  local list=$1
-  shift
-  /usr/bin/time -f '%e %U %S' -o "$work/time" bash -c "$(declare -f norvane_run openssl_run);
-    work='$work' cli='$cli' $*"
-  awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time" >>"$work/$list"
-}
-median() { sort -n -k1,1 "$work/$1" | awk -v r="$runs" 'NR == int((r + 1) / 2)'; }
-
-: >"$work/norvane"
-: >"$work/openssl"
-for _ in $(seq "$runs"); do
-  timed norvane norvane_run
-  timed openssl openssl_run
-done
-read -r n_wall n_cpu <<<"$(median norvane)"
-read -r o_wall o_cpu <<<"$(median openssl)"
-echo "migrate of ${size_mib} MiB (Rijndael) in /dev/shm, work factor 18; $(nproc) cores;" \
-  "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'); median of $runs;" \
-  "$(date -u '+%F %H:%M UTC')"
-echo "norvane-cli migrate:       ${n_wall} s wall, ${n_cpu} s CPU"
-echo "openssl into age pipeline: ${o_wall} s wall, ${o_cpu} s CPU"
-awk -v n="$n_wall" -v o="$o_wall" 'BEGIN { printf "ratio (wall):              %.2f\n", n / o }'
+# shellcheck source=bench/side_by_side.sh
+source bench/side_by_side.sh
+side_by_side "migrate of ${size_mib} MiB (Rijndael) in /dev/shm, work factor 18" \
+  "norvane-cli migrate" "openssl into age pipeline"

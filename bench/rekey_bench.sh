@@ -45,30 +45,12 @@ openssl_run() {
   mv "$work/sealed.new" "$work/sealed.ossl"
   rm "$work/digest.before" "$work/digest.after"
 }
-# Wall and CPU seconds of one call, appended to the side's list.
-timed() {
-  local list=$1
-  shift
-  /usr/bin/time -f '%e %U %S' -o "$work/time" bash -c "$(declare -f norvane_run openssl_run);
-    work='$work' cli='$cli' $*"
-  awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time" >>"$work/$list"
+# The passphrases of run i: the file goes back and forth between the two.
+run_args() {
+  local passphrases=(pw new-pw)
+  echo "${passphrases[$((($1 + 1) % 2))]} ${passphrases[$(($1 % 2))]}"
 }
-median() { sort -n -k1,1 "$work/$1" | awk -v r="$runs" 'NR == int((r + 1) / 2)'; }
-
-: >"$work/norvane"
-: >"$work/openssl"
-passphrases=(pw new-pw)
-for i in $(seq "$runs"); do
-  from=${passphrases[$(((i + 1) % 2))]}
-  to=${passphrases[$((i % 2))]}
-  timed norvane "norvane_run $from $to"
-  timed openssl "openssl_run $from $to"
-done
-read -r n_wall n_cpu <<<"$(median norvane)"
-read -r o_wall o_cpu <<<"$(median openssl)"
-echo "rekey of ${size_mib} MiB ($cipher) in /dev/shm; $(nproc) cores;" \
-  "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'); median of $runs;" \
-  "$(date -u '+%F %H:%M UTC')"
-echo "norvane-cli rekey:   ${n_wall} s wall, ${n_cpu} s CPU"
-echo "openssl pipeline:    ${o_wall} s wall, ${o_cpu} s CPU"
-awk -v n="$n_wall" -v o="$o_wall" 'BEGIN { printf "ratio (wall):        %.2f\n", n / o }'
+# shellcheck source=bench/side_by_side.sh
+source bench/side_by_side.sh
+side_by_side "rekey of ${size_mib} MiB ($cipher) in /dev/shm" "norvane-cli rekey" \
+  "openssl pipeline"

@@ -1,4 +1,6 @@
-// verify and rekey: existing containers, checked or re-encrypted in place, several at once.
+// verify and rekey: existing containers and age files, checked or re-encrypted in place, several
+// at once.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,14 +10,11 @@
 #include <functional>
 #include <mutex>
 
-#include <fcntl.h>
-
 #include "app/age/age_commands.h"
 #include "app/age/age_rekey.h"
 #include "app/age/age_verify.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
-#include "app/commands/passphrase_strength.h"
 #include "app/commands/posix_file.h"
 #include "app/commands/rekey_command.h"
 #include "cli/file_jobs.h"
