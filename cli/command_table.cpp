@@ -305,8 +305,9 @@ const std::vector<CommandRow> kCommands = {
      "re-encrypt containers under a new passphrase or cipher",
      "Re-encrypts each container FILE in place under a new passphrase, a new cipher\n"
      "(--new-cipher), or both, and each age FILE under a new passphrase or work factor\n"
-     "(--work-factor; --new-cipher is refused for age files). The old passphrase comes\n"
-     "from the passphrase options and the old cipher is found as decrypt-file finds it;\n"
+     "(--work-factor; without it the file keeps its own, and --new-cipher is refused for\n"
+     "age files). The old passphrase comes from the passphrase options and the old\n"
+     "cipher is found as decrypt-file finds it;\n"
      "without --new-passphrase-file or --new-passphrase-fd the new passphrase is asked on\n"
      "the terminal, twice, and where there is no terminal (a script) it is the old one.\n"
      "A new passphrase and cipher that are the old ones are a usage error; with -c auto\n"
