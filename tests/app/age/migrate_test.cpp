@@ -12,6 +12,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_lock.h"
 #include "app/commands/posix_file.h"
+#include "app/commands/rekey_command.h"
 #include "crypto/cipher_list.h"
 #include "tests/app/age/age_test_support.h"
 #include "tests/app/commands/temp_folder.h"
@@ -143,6 +144,27 @@ TEST_F(Migrate, APlaintextByteChangedOnTheWayOrALockedContainerKeepsNothing) {
   EXPECT_THROW(MigrateContainerCommand("idea~nrv", "idea.age", kFrozenPassphrase, kNewPassphrase,
                                        {algorithms_, &checkBlocks}, options_),
                FileInUse);
+  EXPECT_EQ(folder_.Entries(), before);
+}
+
+TEST_F(Migrate, AContainerAppendedToBeforeTheAgeFileIsNamedKeepsNothing) {
+  // Appended once the new file has been read back, the last moment a callback sees: the age
+  // file would lack those bytes.
+  const std::string container = folder_ / "gost~nrv";
+  bool appended = false;
+  options_.progress = [&](std::uint64_t done, std::uint64_t total) {
+    if (!appended && done == total) {
+      WriteFile(container, ReadFile(container) + "appended");
+      appended = true;
+    }
+    return true;
+  };
+  algorithms_.Select(algorithms_.IndexOfText("Gost"));
+  const auto before = folder_.Entries();
+  EXPECT_THROW(MigrateContainerCommand("gost~nrv", "gost.age", kFrozenPassphrase, kNewPassphrase,
+                                       {algorithms_, nullptr}, options_),
+               FileChangedMeanwhile);
+  EXPECT_TRUE(appended);
   EXPECT_EQ(folder_.Entries(), before);
 }
 
