@@ -12,7 +12,7 @@ namespace norvane {
 
 namespace {
 
-// The attribute names of fd, empty where the file system keeps none; nullopt-like failure is
+// The attribute names of fd, none where the file system keeps none; a failure to list them is
 // reported through error.
 std::set<std::string> AttributeNames(int fd, int& error) {
   for (;;) {

@@ -13,7 +13,6 @@
 #include "app/commands/piece_digests.h"
 #include "app/commands/posix_file.h"
 #include "crypto/secret_bytes.h"
-#include "crypto/sha1.h"
 
 namespace norvane {
 
