@@ -6,26 +6,8 @@
 
 namespace norvane {
 
-namespace {
-
-void HashPiece(const std::uint8_t* data, std::size_t size, std::uint8_t* digest) {
-  TNrv_sha1 hash;
-  hash.Init();
-  hash.Update(data, static_cast<std::int32_t>(size));
-  hash.Final(digest);
-}
-
-}  // namespace
-
-PieceDigests::PieceDigests(unsigned threads) : workers_(std::max(1u, threads)) {}
-
-std::uint8_t* PieceDigests::DigestAt(std::size_t piece) noexcept {
-  return digests_.Data() + piece * TNrv_sha1::kDigestBytes;
-}
-
-// A slot for the digest of the piece that begins now.
-void PieceDigests::StartDigest() {
-  digests_.Resize(digests_.Size() + TNrv_sha1::kDigestBytes);
+PieceDigests::PieceDigests(unsigned threads) : workers_(std::max(1u, threads)) {
+  outer_.Init();
 }
 
 void PieceDigests::Add(const std::uint8_t* data, std::size_t size) {
@@ -37,32 +19,41 @@ void PieceDigests::Add(const std::uint8_t* data, std::size_t size) {
     data += take;
     size -= take;
     if (partialBytes_ < kPieceBytes) return;
-    partial_.Final(DigestAt(digests_.Size() / TNrv_sha1::kDigestBytes - 1));
+    partial_.Final(group_.Data());
+    outer_.Update(group_.Data(), TNrv_sha1::kDigestBytes);
     partialBytes_ = 0;
   }
-  const std::size_t whole = size / kPieceBytes;
-  const std::size_t first = digests_.Size() / TNrv_sha1::kDigestBytes;
-  digests_.Resize(digests_.Size() + whole * TNrv_sha1::kDigestBytes);
-  workers_.Run(whole, [&](std::size_t i) {
-    HashPiece(data + i * kPieceBytes, kPieceBytes, DigestAt(first + i));
-  });
-  const std::size_t rest = size - whole * kPieceBytes;
-  if (rest == 0) return;
-  StartDigest();
+  for (std::size_t whole = size / kPieceBytes; whole != 0;) {
+    const std::size_t count = std::min(whole, kGroupPieces);
+    workers_.Run(count, [&](std::size_t i) {
+      TNrv_sha1 piece;
+      piece.Init();
+      piece.Update(data + i * kPieceBytes, static_cast<std::int32_t>(kPieceBytes));
+      piece.Final(group_.Data() + i * TNrv_sha1::kDigestBytes);
+    });
+    outer_.Update(group_.Data(), static_cast<std::int32_t>(count * TNrv_sha1::kDigestBytes));
+    data += count * kPieceBytes;
+    size -= count * kPieceBytes;
+    whole -= count;
+  }
+  if (size == 0) return;
   partial_.Init();
-  partial_.Update(data + whole * kPieceBytes, static_cast<std::int32_t>(rest));
-  partialBytes_ = rest;
+  partial_.Update(data, static_cast<std::int32_t>(size));
+  partialBytes_ = size;
 }
 
 void PieceDigests::Finish() {
-  if (partialBytes_ == 0) return;
-  partial_.Final(DigestAt(digests_.Size() / TNrv_sha1::kDigestBytes - 1));
-  partialBytes_ = 0;
+  if (partialBytes_ != 0) {
+    partial_.Final(group_.Data());
+    outer_.Update(group_.Data(), TNrv_sha1::kDigestBytes);
+    partialBytes_ = 0;
+  }
+  outer_.Final(final_.Data());
 }
 
 bool PieceDigests::SameAs(const PieceDigests& other) const noexcept {
-  return bytes_ == other.bytes_ && digests_.Size() == other.digests_.Size() &&
-         EqualBlocks(digests_.Data(), other.digests_.Data(), digests_.Size());
+  return bytes_ == other.bytes_ &&
+         EqualBlocks(final_.Data(), other.final_.Data(), TNrv_sha1::kDigestBytes);
 }
 
 }  // namespace norvane
