@@ -265,7 +265,10 @@ class Parser {
     // migrate writes age files whatever --format says; the others take their age options only
     // with it.
     if (a.command != Command::Migrate && a.format != FileFormat::Age) {
-      if (a.workFactor) return Fail("option '--work-factor' goes with '--format age'");
+      // rekey gives age files among its FILEs a new one.
+      if (a.workFactor && a.command != Command::Rekey) {
+        return Fail("option '--work-factor' goes with '--format age'");
+      }
       if (a.armor) return Fail("option '--armor' goes with '--format age'");
     }
     if (!IsFileCommand(a.command)) return;

@@ -309,9 +309,12 @@ const std::vector<CommandRow> kCommands = {
      "block is read, and the container has no integrity check, so a damaged or changed\n"
      "body goes unnoticed (it decrypts to changed bytes without a warning).\n"
      "\n"
+     "An age file gets 'FILE: age (work factor N)' when the passphrase opens its header\n"
+     "and the header matches its MAC; its payload is not read.\n"
+     "\n"
      "FILE '-' is standard input. Several FILEs are checked at once.",
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Recursive,
-      Option::Threads},
+      Option::Threads, Option::MaxWorkFactor},
      kVerifyStatuses,
      kVerifyNote},
     {Command::Rekey,
@@ -320,18 +323,29 @@ const std::vector<CommandRow> kCommands = {
      Completion::File,
      "re-encrypt containers under a new passphrase or cipher",
      "Re-encrypts each container FILE in place under a new passphrase, a new cipher\n"
-     "(--new-cipher), or both. The old passphrase comes from the passphrase options and\n"
-     "the old cipher is found as decrypt-file finds it; without --new-passphrase-file or\n"
-     "--new-passphrase-fd the new passphrase is asked on the terminal, twice. A new\n"
-     "passphrase and cipher that are the old ones are a usage error; with -c auto and\n"
-     "--new-cipher, a file already in that cipher under that passphrase is left as it is.\n"
+     "(--new-cipher), or both, and each age FILE under a new passphrase or work factor\n"
+     "(--work-factor; without it the file keeps its own, and --new-cipher is refused for\n"
+     "age files). The old passphrase comes from the passphrase options and the old\n"
+     "cipher is found as decrypt-file finds it;\n"
+     "without --new-passphrase-file or --new-passphrase-fd the new passphrase is asked on\n"
+     "the terminal, twice, and where there is no terminal (a script) it is the old one.\n"
+     "A new passphrase and cipher that are the old ones are a usage error; with -c auto\n"
+     "and --new-cipher, a file already in that cipher under that passphrase is left as it\n"
+     "is.\n"
      "\n"
      "Each file is decrypted and encrypted again in one pass, into a temporary file beside\n"
      "it, which is then decrypted once more and compared with the original plaintext by its\n"
-     "SHA-1 digest. Only then does it replace the file, in one step, keeping its permission\n"
-     "bits. A failure, Ctrl-C or a crash leaves the old file whole and nothing else. A file\n"
-     "with other names (hard links) is left as it is: those names would keep the old\n"
-     "container.\n"
+     "SHA-1 digests. Only then does it replace the file, in one step, keeping its owner,\n"
+     "group, permission bits, ACLs and extended attributes; a file whose owner or group\n"
+     "this user cannot give it (another user's, unless run as root) is left as it is. A\n"
+     "failure, Ctrl-C or a crash leaves the old file whole and nothing else. A file with\n"
+     "other names (hard links) is left as it is: those names would keep the old container.\n"
+     "\n"
+     "rekey and migrate lock each file for the run, so a second rekey or migrate of the\n"
+     "same file is refused while the first runs, and the file is checked to be unchanged\n"
+     "once the new one is on disk, just before it takes the name. What remains is a\n"
+     "program that keeps the old file open and writes into it after that check: its\n"
+     "writes go to the old file, which is no longer under the name.\n"
      "\n"
      "The whole file is encrypted anew: the old passphrase no longer opens it, unlike tools\n"
      "that only re-wrap a master key. Copies made before (backups, snapshots) still open\n"
@@ -339,7 +353,7 @@ const std::vector<CommandRow> kCommands = {
      "overwritten.",
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::NewCipher,
       Option::NewPassphrase, Option::NewPassphraseFile, Option::NewPassphraseFd, Option::Recursive,
-      Option::Verbose, Option::Quiet, Option::Threads},
+      Option::Verbose, Option::Quiet, Option::Threads, Option::WorkFactor, Option::MaxWorkFactor},
      kRekeyStatuses,
      kSeveralFilesNote},
     {Command::Ciphers,

@@ -1,4 +1,6 @@
-// verify and rekey: existing containers, checked or re-encrypted in place, several at once.
+// verify and rekey: existing containers and age files, checked or re-encrypted in place, several
+// at once.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +10,9 @@
 #include <functional>
 #include <mutex>
 
+#include "app/age/age_commands.h"
+#include "app/age/age_rekey.h"
+#include "app/age/age_verify.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
 #include "app/commands/posix_file.h"
@@ -27,6 +32,79 @@ namespace {
 
 bool GoOn(std::uint64_t, std::uint64_t) {
   return !InterruptFlag::Raised();
+}
+
+// Which of the FILEs are age files; standard input is read as a container.
+std::vector<bool> AgeFiles(const std::vector<std::string>& files) {
+  std::vector<bool> age;
+  for (const std::string& file : files)
+    age.push_back(file != kStandardStream && age::IsAgeFile(file));
+  return age;
+}
+
+bool Any(const std::vector<bool>& flags) {
+  return std::ranges::find(flags, true) != flags.end();
+}
+
+// A passphrase of a run in both forms: the UTF-8 text for age files, and the 8-bit bytes for
+// containers, or why it has none (too long, a character outside the set).
+struct TwoForms {
+  SecretBytes text;
+  std::optional<SecretBytes> container;
+  std::string containerRefusal;
+
+  std::string_view Container() const {
+    if (!container) throw Exception(containerRefusal);
+    return container->View();
+  }
+  void SetContainerFrom(const SecretBytes& utf8) {
+    try {
+      container = ContainerPassphrase(utf8);
+    } catch (const Exception& error) {
+      containerRefusal = error.what();
+    }
+  }
+  TwoForms Copy() const {
+    TwoForms copy;
+    copy.text.Append(text.View());
+    if (container) copy.container.emplace().Append(container->View());
+    copy.containerRefusal = containerRefusal;
+    return copy;
+  }
+};
+
+// The old passphrase: a run of containers only keeps the container's limits from the first
+// byte; with age files it is the UTF-8 text, and the containers get its 8-bit bytes.
+TwoForms OldPassphrase(const Arguments& arguments, bool anyAge) {
+  TwoForms passphrase;
+  if (!anyAge) {
+    passphrase.container = ObtainPassphrase(arguments, false);
+    return passphrase;
+  }
+  passphrase.text = ObtainAgePassphrase(arguments);
+  passphrase.SetContainerFrom(passphrase.text);
+  return passphrase;
+}
+
+// Whether a passphrase can be asked for: a script has no terminal.
+bool HasTerminal() {
+  const FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  return tty.IsOpen();
+}
+
+// The new passphrase from its options, or asked on the terminal; with neither, the old one, so
+// that a script can change the cipher or the work factor alone.
+TwoForms NewPassphrase(const Arguments& arguments, const TwoForms& old, bool anyAge) {
+  if (!arguments.newPassphraseSource && !HasTerminal()) return old.Copy();
+  TwoForms fresh;
+  if (!anyAge) {
+    fresh.container = ObtainNewPassphrase(arguments, PassphraseFormat::Container());
+    return fresh;
+  }
+  fresh.text = ObtainNewPassphrase(
+      arguments, PassphraseFormat::Age(arguments.workFactor.value_or(kDefaultAgeWorkFactor)));
+  fresh.SetContainerFrom(fresh.text);
+  return fresh;
 }
 
 // The ciphers a container may have: all of them with -c auto, otherwise the one selected.
@@ -103,67 +181,128 @@ int VerifyOne(const std::string& path, const ContainerCheckBlocks& candidates,
   });
 }
 
+// An age file's verdict: the passphrase against its header and the header's MAC, the payload
+// not read.
+int VerifyAgeOne(const std::string& path, std::string_view passphrase, int maxWorkFactor,
+                 std::string& line) {
+  return Guarded(path, [&] {
+    InputFile file;
+    errno = 0;
+    if (!file.Open(path)) {
+      Report(path + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(path, false)));
+      return int{kExitFailure};
+    }
+    const std::optional<age::OpenedAgeHeader> opened =
+        age::OpenAgeHeader(file.Fd(), passphrase, maxWorkFactor);
+    line = EscapeControls(path) + ": " +
+           (opened ? "age (work factor " + std::to_string(opened->workFactor) + ")"
+                   : std::string(FileCommandMessage(FileCommandResult::IncorrectPassphrase))) +
+           "\n";
+    return int{opened ? kExitSuccess : kExitIncorrectPassphrase};
+  });
+}
+
 std::optional<std::vector<int>> VerifyFiles(const Arguments& arguments,
                                             const AlgorithmList& algorithms) {
   const std::vector<std::string>& files = arguments.inputs;
   if (files.empty()) return std::vector<int>{};
   InterruptFlag interrupt;
-  const SecretBytes passphrase = ObtainPassphrase(arguments, false);
-  // The only key schedules of the run: each file is a comparison of its check block.
+  const std::vector<bool> age = AgeFiles(files);
+  const TwoForms passphrase = OldPassphrase(arguments, Any(age));
+  // The only key schedules of the run: each container is a comparison of its check block.
   const AlgorithmList tried = CiphersTried(arguments, algorithms);
-  const ContainerCheckBlocks candidates(passphrase.View(), tried);
+  std::optional<ContainerCheckBlocks> candidates;
+  if (passphrase.container) candidates.emplace(passphrase.container->View(), tried);
 
   std::vector<int> statuses(files.size(), kExitFailure);
   OrderedLines lines(files.size());
   std::atomic<std::size_t> next = 0;
-  RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(ThreadCount(arguments), files.size())),
-               [&] {
-                 for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
-                   std::string line;
-                   statuses[i] = VerifyOne(files[i], candidates, tried, line);
-                   lines.Set(i, std::move(line));
-                 }
-               });
+  RunOnThreads(
+      static_cast<unsigned>(std::min<std::size_t>(ThreadCount(arguments), files.size())), [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
+          std::string line;
+          if (age[i]) {
+            statuses[i] =
+                VerifyAgeOne(files[i], passphrase.text.View(), arguments.maxWorkFactor, line);
+          } else if (candidates) {
+            statuses[i] = VerifyOne(files[i], *candidates, tried, line);
+          } else {
+            statuses[i] =
+                Guarded(files[i], [&]() -> int { throw Exception(passphrase.containerRefusal); });
+          }
+          lines.Set(i, std::move(line));
+        }
+      });
   return statuses;
 }
 
-// What each rekey outcome says about the file; its status.
-int ReportRekey(const RekeyOutcome& outcome, const std::string& path,
-                const AlgorithmList& algorithms, bool verbose) {
-  const auto name = [&](std::size_t index) { return algorithms.Item(index).text; };
-  switch (outcome.result) {
+// What each rekey outcome says about the file, the old and the new form named by name; its
+// status.
+int ReportRekey(RekeyResult result, int systemError, const std::string& path,
+                const std::function<std::string(bool)>& name, bool verbose) {
+  switch (result) {
     case RekeyResult::Rekeyed:
-      if (verbose) Report(path + ": rekeyed, " + name(outcome.from) + " to " + name(outcome.to));
+      if (verbose) Report(path + ": rekeyed, " + name(false) + " to " + name(true));
       return kExitSuccess;
     case RekeyResult::Unchanged:
-      Report(path + ": already " + name(outcome.to) + " under the new passphrase; left as it is");
+      Report(path + ": already " + name(true) + " under the new passphrase; left as it is");
       return kExitSuccess;
     case RekeyResult::IncorrectPassphrase:
       Report(path + ": " + FileCommandMessage(FileCommandResult::IncorrectPassphrase).data());
       return kExitIncorrectPassphrase;
     case RekeyResult::CannotOpenIn:
     case RekeyResult::CannotOpenOut: {
-      const bool out = outcome.result == RekeyResult::CannotOpenOut;
+      const bool out = result == RekeyResult::CannotOpenOut;
       Report(path + ": " +
-             (outcome.systemError != 0 ? SystemReason(outcome.systemError)
-                                       : ProbeOpenFailure(path, out)));
+             (systemError != 0 ? SystemReason(systemError) : ProbeOpenFailure(path, out)));
       return kExitFailure;
     }
     case RekeyResult::SeveralNames:
       Report(path +
              ": has other names (hard links), which would keep the old container; left as it is");
       return kExitFailure;
+    case RekeyResult::CannotKeepOwner:
+      Report(path + ": the new file cannot keep the owner, group or attributes of the old one (" +
+             SystemReason(systemError) + "); left as it is");
+      return kExitFailure;
   }
   return kExitFailure;
 }
 
-int RekeyOne(const std::string& path, std::string_view passphrase, const AlgorithmList& from,
-             std::string_view newPassphrase, const AlgorithmList& to, const RekeyOptions& options,
-             bool verbose) {
-  return Guarded(path, [&] {
-    return ReportRekey(RekeyContainerFile(path, passphrase, from, newPassphrase, to, options), path,
-                       from, verbose);
-  });
+// What a run of rekey knows besides the file.
+struct RekeyRun {
+  const Arguments& arguments;
+  const TwoForms& passphrase;
+  const TwoForms& newPassphrase;
+  const std::optional<ContainerCheckBlocks>& candidates;
+};
+
+int RekeyContainer(const std::string& path, const RekeyRun& run, const AlgorithmList& from,
+                   const AlgorithmList& to, RekeyOptions options) {
+  if (run.candidates) options.candidates = &*run.candidates;
+  const RekeyOutcome outcome = RekeyContainerFile(path, run.passphrase.Container(), from,
+                                                  run.newPassphrase.Container(), to, options);
+  return ReportRekey(
+      outcome.result, outcome.systemError, path,
+      [&](bool to) { return from.Item(to ? outcome.to : outcome.from).text; },
+      run.arguments.verbose);
+}
+
+int RekeyAge(const std::string& path, const RekeyRun& run, const RekeyOptions& options) {
+  age::AgeRekeyOptions ageOptions;
+  ageOptions.workFactor = run.arguments.workFactor;
+  ageOptions.maxWorkFactor = run.arguments.maxWorkFactor;
+  ageOptions.progress = options.progress;
+  ageOptions.parallel = options.parallel;
+  const age::AgeRekeyOutcome outcome = age::RekeyAgeFile(path, run.passphrase.text.View(),
+                                                         run.newPassphrase.text.View(), ageOptions);
+  return ReportRekey(
+      outcome.result, outcome.systemError, path,
+      [&](bool to) {
+        return "age (work factor " +
+               std::to_string(to ? outcome.toWorkFactor : outcome.fromWorkFactor) + ")";
+      },
+      run.arguments.verbose);
 }
 
 std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
@@ -175,42 +314,63 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
   const bool detect = arguments.cipher == kAutoCipher;
   const int newIndex =
       arguments.newCipher ? algorithms.IndexOfText(*arguments.newCipher) : AlgorithmList::kNone;
+  const std::vector<bool> age = AgeFiles(files);
+  // An age file has no cipher to choose, and a container no work factor.
+  if (arguments.newCipher && Any(age)) {
+    const std::string& file =
+        files[static_cast<std::size_t>(std::ranges::find(age, true) - age.begin())];
+    Report(file + " is an age file: '--new-cipher' is for containers");
+    return std::nullopt;
+  }
+  if (arguments.workFactor && !Any(age)) {
+    Report("'--work-factor' is for age files, and no FILE is one");
+    return std::nullopt;
+  }
 
   InterruptFlag interrupt;
-  const SecretBytes passphrase = ObtainPassphrase(arguments, false);
-  const SecretBytes newPassphrase = ObtainNewPassphrase(arguments, PassphraseFormat::Container());
-  const bool samePassphrase = passphrase.View() == newPassphrase.View();
-  if (samePassphrase &&
+  const TwoForms passphrase = OldPassphrase(arguments, Any(age));
+  const TwoForms newPassphrase = NewPassphrase(arguments, passphrase, Any(age));
+  const bool samePassphrase =
+      passphrase.text.View() == newPassphrase.text.View() &&
+      passphrase.container.has_value() == newPassphrase.container.has_value() &&
+      (!passphrase.container || passphrase.container->View() == newPassphrase.container->View());
+  if (samePassphrase && !arguments.workFactor &&
       (newIndex == AlgorithmList::kNone || (!detect && newIndex == algorithms.SelectedIndex()))) {
     Report("nothing to change: the new passphrase and cipher are the old ones");
     return std::nullopt;
   }
   std::optional<ContainerCheckBlocks> candidates;
-  if (detect) candidates.emplace(passphrase.View(), algorithms);
+  if (detect && passphrase.container) candidates.emplace(passphrase.container->View(), algorithms);
+  const RekeyRun run{arguments, passphrase, newPassphrase, candidates};
 
   ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
   SharedProgress progress(bar, files.size(), 2 * ExpectedTotal(files));
   std::vector<int> statuses(files.size(), kExitFailure);
   std::atomic<std::size_t> next = 0;
-  RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(ThreadCount(arguments), files.size())),
-               [&] {
-                 // The old and the new cipher may be one: each side keys components of its own.
-                 const auto oldComponents = CreateCipherComponents();
-                 const auto newComponents = CreateCipherComponents();
-                 AlgorithmList from(oldComponents), to(newComponents);
-                 from.Select(algorithms.SelectedIndex());
-                 to.Select(newIndex);
-                 for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
-                   RekeyOptions options;
-                   if (candidates) options.candidates = &*candidates;
-                   options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
-                     progress.Update(i, done);
-                     return !InterruptFlag::Raised();
-                   };
-                   statuses[i] = RekeyOne(files[i], passphrase.View(), from, newPassphrase.View(),
-                                          to, options, arguments.verbose);
-                 }
-               });
+  const unsigned threads = ThreadCount(arguments);
+  const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, files.size()));
+  RunOnThreads(atOnce, [&] {
+    // The old and the new cipher may be one: each side keys components of its own.
+    const auto oldComponents = CreateCipherComponents();
+    const auto newComponents = CreateCipherComponents();
+    AlgorithmList from(oldComponents), to(newComponents);
+    from.Select(algorithms.SelectedIndex());
+    to.Select(newIndex);
+    for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
+      RekeyOptions options;
+      // Without --threads the default count, within this file's share.
+      (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) =
+          std::max(1u, threads / atOnce);
+      options.progress = [&progress, i](std::uint64_t done, std::uint64_t) {
+        progress.Update(i, done);
+        return !InterruptFlag::Raised();
+      };
+      statuses[i] = Guarded(files[i], [&] {
+        return age[i] ? RekeyAge(files[i], run, options)
+                      : RekeyContainer(files[i], run, from, to, options);
+      });
+    }
+  });
   bar.Finish();
   return statuses;
 }

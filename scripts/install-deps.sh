@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   libsodium-dev age
   zsh fish
+  acl
   "$@"
 )
 

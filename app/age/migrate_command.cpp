@@ -4,13 +4,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 
 #include "app/age/age_errors.h"
 #include "app/age/age_file_writer.h"
+#include "app/age/age_writer.h"
 #include "app/age/command_support.h"
+#include "app/age/read_back.h"
+#include "app/commands/chunked_decryption.h"
 #include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
+#include "app/commands/file_lock.h"
+#include "app/commands/rekey_command.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane::age {
@@ -45,61 +51,96 @@ TNrv_blockcipher* CipherOf(const InputFile& input, std::string_view passphrase,
   return index ? choice.algorithms.Item(*index).cipher : nullptr;
 }
 
-// The container's size, so that both halves of the work (reading it, reading the new file
-// back) count as much in the progress.
-ProgressCallback Scaled(const ProgressCallback& progress, std::uint64_t offset,
-                        std::uint64_t size) {
-  if (!progress) return {};
-  return [progress, offset, size](std::uint64_t done, std::uint64_t total) {
-    const std::uint64_t scaled = total == 0 ? std::min(done, size) : done * size / total;
-    return progress(offset + scaled, 2 * size);
-  };
-}
-
 }  // namespace
 
 FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_view outName,
                                            std::string_view oldPassphrase,
                                            std::string_view newPassphrase,
                                            const ContainerCipherChoice& choice,
-                                           const AgeCommandOptions& options) {
+                                           const AgeCommandOptions& options,
+                                           const PlaintextSeam& seam) {
   InputFile input;
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
+  LockForRewrite(input.Fd());
   TNrv_blockcipher* cipher = CipherOf(input, oldPassphrase, choice);
   if (cipher == nullptr) return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   const std::uint64_t size = input.KnownSize();
 
-  AgeFileWriter writer;
-  if (!writer.Open(outPath, newPassphrase, options, ThreadsFor(input.Status(), options.parallel),
-                   false, input.Status().st_mode)) {
-    return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
+  OutputFile output(OutputFile::Temporary::PreferUnnamed, options.replaceExisting
+                                                              ? OutputFile::Existing::Replace
+                                                              : OutputFile::Existing::Refuse);
+  output.SetNewFileMode(input.Status().st_mode);
+  if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
+  const unsigned threads = ThreadsFor(input.Status(), options.parallel);
+  // The digests are taken of what the container gives, before the writer sees it, so that a
+  // byte lost or changed anywhere on the way to the new file shows; each chunk's pieces hash
+  // on the pool while the writer takes the chunk.
+  const std::uint64_t body = size - std::min<std::uint64_t>(size, kKeyBlockBytes);
+  PieceDigests fromContainer(RewriteThreads(body, options.parallel)), fromAgeFile(threads);
+  {
+    OutputFileSink file(output);
+    AgeWriter writer(
+        file, newPassphrase,
+        WriteSettings{
+            .workFactor = options.workFactor, .armor = options.armor, .threads = threads});
+    WipeOnExit wipe(*cipher);
+    const ProgressCallback firstHalf = HalfOfTwo(options.progress, 0, size);
+    ProgressReport progress(firstHalf, size);
+    SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
+    ReadCheckBlock(input.Fd(), stored.Data(), progress);
+    KeyForContainer(oldPassphrase, *cipher, keyBlock.Data(), checkBlock.Data());
+    if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
+      return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
+    }
+    progress.Advance(kKeyBlockBytes);
+    SecretBytes changed(seam ? kRewriteChunkBytes : 0);
+    const bool overlapped = RewriteThreads(body, options.parallel) > 1;
+    DecryptInChunks(input.Fd(), *cipher, keyBlock.Data(), body, options.parallel, progress,
+                    [&](std::uint8_t* plain, std::size_t bytes) {
+                      std::future<void> hashing;
+                      if (overlapped) {
+                        hashing = std::async(std::launch::async,
+                                             [&] { fromContainer.Add(plain, bytes); });
+                      } else {
+                        fromContainer.Add(plain, bytes);
+                      }
+                      const std::uint8_t* sealed = plain;
+                      if (seam) {
+                        std::copy(plain, plain + bytes, changed.Data());
+                        seam(changed.Data(), bytes);
+                        sealed = changed.Data();
+                      }
+                      writer.Write(sealed, bytes);
+                      if (hashing.valid()) hashing.get();
+                    });
+    writer.Finish();
+    fromContainer.Finish();
   }
-  // The digest is taken of what the container gives, before the writer sees it, so that a
-  // byte lost or changed anywhere on the way to the new file shows.
-  PlaintextHash read;
-  const norvane::ByteSink sink = [&](const std::uint8_t* data, std::size_t bytes) {
-    read.Update(data, bytes);
-    writer.Write(data, bytes);
-  };
-  if (!DecryptStream(input.Fd(), sink, oldPassphrase, *cipher, Scaled(options.progress, 0, size))) {
-    return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
-  }
-  input.Close();
-  writer.Finish();
-  const PlaintextDigest fromContainer = read.Final();
 
-  AgeCommandOptions checking = options;
-  checking.progress = Scaled(options.progress, size, size);
   // What it wrote itself it may read, however much work that asked for.
-  checking.maxWorkFactor = std::max(options.maxWorkFactor, options.workFactor);
-  PlaintextDigest fromAgeFile{};
-  const FileCommandOutcome verified = writer.VerifyFinished(newPassphrase, checking, fromAgeFile);
-  if (verified.result != FileCommandResult::Decrypted || fromAgeFile != fromContainer) {
+  const ReadSettings checking{.maxWorkFactor = std::max(options.maxWorkFactor, options.workFactor),
+                              .threads = threads,
+                              .readAhead = threads > 1,
+                              .afterBatch = {}};
+  if (!DigestWritten(output, newPassphrase, checking, HalfOfTwo(options.progress, size, size),
+                     fromAgeFile) ||
+      !fromAgeFile.SameAs(fromContainer)) {
     throw AgeError(
         "The new age file does not give back the container's plaintext; it was not kept");
   }
-  writer.Commit();
+  // Bytes added to the container while it was read would be missing from the age file.
+  const struct stat before = input.Status();
+  output.SetBeforeNaming([&] {
+    struct stat now {};
+    if (S_ISREG(before.st_mode) &&
+        (::fstat(input.Fd(), &now) != 0 || now.st_size != before.st_size ||
+         now.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != before.st_mtim.tv_nsec)) {
+      throw FileChangedMeanwhile();
+    }
+  });
+  output.Commit();
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
 

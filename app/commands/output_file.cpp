@@ -216,6 +216,7 @@ void OutputFile::Name() {
   // A file system that keeps no permission bits leaves the private ones, never wider.
   ::fchmod(fd_.Get(), finalMode_);
   if (::fsync(fd_.Get()) != 0) throw InOutError::FromSystemError(errno);
+  if (beforeNaming_) beforeNaming_();
   if (existing_ == Existing::Refuse) {
     NameWithoutReplacing();
   } else {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "app/commands/folder_sync.h"
@@ -45,6 +46,14 @@ class OutputFile {
   // its input's). Call before Open.
   void SetNewFileMode(mode_t mode) noexcept { newFileMode_ = mode & 0777; }
 
+  // The exact permission bits of the result, whatever the umask and whoever owned the file it
+  // replaces: a file rewritten in place keeps its own. Call after Open.
+  void SetFinalMode(mode_t mode) noexcept { finalMode_ = mode & 07777; }
+
+  // A last check that Commit runs once the result is durable, just before it is named; one
+  // that throws keeps the final name as it was.
+  void SetBeforeNaming(std::function<void()> check) { beforeNaming_ = std::move(check); }
+
   // False when the result could not be written under path: a folder, an existing file the
   // user may not write, a link the kernel will not follow, or a folder where no temporary
   // file can be made. Raises OutputExists when a file is there and Existing::Refuse was
@@ -78,6 +87,7 @@ class OutputFile {
   Temporary temporary_;
   Existing existing_;
   FolderSyncs* folderSyncs_ = nullptr;
+  std::function<void()> beforeNaming_;
   mode_t newFileMode_ = 0666;
   mode_t finalMode_ = 0600;
   bool direct_ = false;

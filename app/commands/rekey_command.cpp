@@ -2,58 +2,76 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 
+#include "app/commands/chunked_decryption.h"
 #include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
-#include "app/commands/output_file.h"
+#include "app/commands/in_place_rewrite.h"
+#include "app/commands/piece_digests.h"
 #include "app/commands/posix_file.h"
 #include "crypto/secret_bytes.h"
-#include "crypto/sha1.h"
 
 namespace norvane {
 
 namespace {
 
-using Digest = SecretBytes::Fixed<TNrv_sha1::kDigestBytes>;
-
-RekeyOutcome Ended(RekeyResult result, int systemError = 0) {
-  RekeyOutcome outcome;
-  outcome.result = result;
-  outcome.systemError = systemError;
-  return outcome;
-}
-
-// The same file, with the same content as far as its status can tell.
-bool SameAsBefore(const struct stat& before, int fd) {
-  struct stat now {};
-  return ::fstat(fd, &now) == 0 && now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
-         now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+// Decrypts the old body, hashing each chunk of plaintext on the pool while the same chunk is
+// encrypted for the new file, and writes each chunk of the new body while the next is
+// worked on.
+void Reencrypt(int oldFd, TNrv_blockcipher& oldCipher, const std::uint8_t* oldKeyBlock,
+               std::uint64_t body, TNrv_blockcipher& newCipher, OutputFile& output,
+               PieceDigests& digests, const ParallelTuning& tuning, ProgressReport& progress) {
+  const bool overlapped = RewriteThreads(body, tuning) > 1;
+  SecretBytes sealed(overlapped ? 2 * kRewriteChunkBytes : 0);
+  std::future<void> hashing, writing;  // after the buffers: they end before the buffers go
+  std::uint64_t index = 0;
+  DecryptInChunks(
+      oldFd, oldCipher, oldKeyBlock, body, tuning, progress,
+      [&](std::uint8_t* plain, std::size_t size) {
+        const auto bytes = static_cast<std::int32_t>(size);
+        if (!overlapped) {
+          digests.Add(plain, size);
+          newCipher.EncryptCBC(plain, plain, bytes);
+          output.Write(plain, size);
+          return;
+        }
+        hashing = std::async(std::launch::async, [&, plain, size] { digests.Add(plain, size); });
+        std::uint8_t* out = sealed.Data() + (index++ % 2) * kRewriteChunkBytes;
+        newCipher.EncryptCBC(plain, out, bytes);
+        hashing.get();
+        if (writing.valid()) writing.get();
+        writing = std::async(std::launch::async, [&output, out, size] { output.Write(out, size); });
+      });
+  if (writing.valid()) writing.get();
+  digests.Finish();
 }
 
 // The new container read back from its start: its check block must be the new passphrase's,
-// and its plaintext must hash to expected.
+// and its plaintext must have the digests of the old one's.
 void VerifyReadBack(int fd, std::string_view passphrase, TNrv_blockcipher& cipher,
-                    const std::uint8_t* expected, std::uint64_t size,
+                    const PieceDigests& expected, std::uint64_t size, const ParallelTuning& tuning,
                     const ProgressCallback& progress) {
-  TNrv_sha1 hash;
-  hash.Init();
   const ProgressCallback secondHalf = [&](std::uint64_t done, std::uint64_t) {
     return !progress || progress(size + done, 2 * size);
   };
-  const bool opened = DecryptStream(
-      fd,
-      [&hash](const std::uint8_t* data, std::size_t bytes) {
-        hash.Update(data, static_cast<std::int32_t>(bytes));
-      },
-      passphrase, cipher, secondHalf);
-  Digest digest;
-  hash.Final(digest.Data());
-  if (!opened || !EqualBlocks(digest.Data(), expected, TNrv_sha1::kDigestBytes)) {
+  ProgressReport report(secondHalf, size);
+  SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
+  ReadCheckBlock(fd, stored.Data(), report);
+  KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
+  if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
     throw RekeyVerificationFailed();
   }
+  report.Advance(kKeyBlockBytes);
+  const std::uint64_t body = size - std::min<std::uint64_t>(size, kKeyBlockBytes);
+  PieceDigests digests(RewriteThreads(body, tuning));
+  DecryptInChunks(fd, cipher, keyBlock.Data(), body, tuning, report,
+                  [&](std::uint8_t* plain, std::size_t bytes) { digests.Add(plain, bytes); });
+  cipher.Wipe();
+  digests.Finish();
+  if (!digests.SameAs(expected)) throw RekeyVerificationFailed();
 }
 
 }  // namespace
@@ -67,21 +85,17 @@ FileChangedMeanwhile::FileChangedMeanwhile()
 RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passphrase,
                                 const AlgorithmList& from, std::string_view newPassphrase,
                                 const AlgorithmList& to, const RekeyOptions& options) {
-  InputFile input;
-  errno = 0;
-  if (!input.Open(path, true)) return Ended(RekeyResult::CannotOpenIn, errno);
-  const struct stat status = input.Status();
-  // Another name would keep the old container, and with it the old passphrase.
-  if (status.st_nlink > 1) return Ended(RekeyResult::SeveralNames);
-  const std::uint64_t size = input.KnownSize();
+  InPlaceRewrite rewrite;
+  if (auto refused = rewrite.OpenOld(path)) return *refused;
+  const std::uint64_t size = rewrite.OldSize();
 
   ProgressReport progress(options.progress, 2 * size);
   SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
-  ReadCheckBlock(input.Fd(), stored.Data(), progress);
+  ReadCheckBlock(rewrite.OldFd(), stored.Data(), progress);
   std::size_t oldIndex = 0;
   if (options.candidates != nullptr) {
     const std::optional<std::size_t> found = options.candidates->Match(stored.Data());
-    if (!found) return Ended(RekeyResult::IncorrectPassphrase);
+    if (!found) return EndedAs(RekeyResult::IncorrectPassphrase);
     oldIndex = *found;
   } else {
     from.SelectedCipher();  // "List index out of bounds (-1)" when nothing is selected
@@ -91,7 +105,7 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
   WipeOnExit wipeOld(oldCipher);
   KeyForContainer(passphrase, oldCipher, keyBlock.Data(), checkBlock.Data());
   if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
-    return Ended(RekeyResult::IncorrectPassphrase);
+    return EndedAs(RekeyResult::IncorrectPassphrase);
   }
   RekeyOutcome outcome;
   outcome.from = oldIndex;
@@ -102,42 +116,27 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
     outcome.result = RekeyResult::Unchanged;
     return outcome;
   }
-
-  OutputFile output(OutputFile::Temporary::PreferUnnamed, OutputFile::Existing::Replace);
-  output.SetNewFileMode(status.st_mode);
-  errno = 0;
-  if (!output.Open(path)) return Ended(RekeyResult::CannotOpenOut, errno);
+  if (auto refused = rewrite.OpenNew()) return *refused;
+  OutputFile& output = rewrite.New();
 
   TNrv_blockcipher& newCipher = *to.Item(outcome.to).cipher;
   WipeOnExit wipeNew(newCipher);
-  KeyForContainer(newPassphrase, newCipher, keyBlock.Data(), checkBlock.Data());
+  SecretBytes::Fixed<kKeyBlockBytes> newKeyBlock;
+  KeyForContainer(newPassphrase, newCipher, newKeyBlock.Data(), checkBlock.Data());
   output.Write(checkBlock.Data(), kKeyBlockBytes);
   progress.Advance(kKeyBlockBytes);
 
-  // Decrypted chunks arrive whole but the last, so encrypting each as it comes gives the
-  // bytes of one call over the whole body, the final piece included.
-  TNrv_sha1 hash;
-  hash.Init();
-  SecretBytes::Fixed<kChunkBytes> plain;
-  TransformSerially(
-      Direction::Decrypt, oldCipher, input.Fd(),
-      [&](const std::uint8_t* data, std::size_t bytes) {
-        std::copy(data, data + bytes, plain.Data());
-        hash.Update(plain.Data(), static_cast<std::int32_t>(bytes));
-        newCipher.EncryptCBC(plain.Data(), plain.Data(), static_cast<std::int32_t>(bytes));
-        output.Write(plain.Data(), bytes);
-      },
-      progress);
+  const std::uint64_t body = size - std::min<std::uint64_t>(size, kKeyBlockBytes);
+  PieceDigests digests(RewriteThreads(body, options.parallel));
+  Reencrypt(rewrite.OldFd(), oldCipher, keyBlock.Data(), body, newCipher, output, digests,
+            options.parallel, progress);
   oldCipher.Wipe();
-  Digest digest;
-  hash.Final(digest.Data());
 
   const FileDescriptor back = output.ReadBack();
   if (!back.IsOpen()) throw InOutError::FromOutputSystemError(errno != 0 ? errno : EBADF);
-  VerifyReadBack(back.Get(), newPassphrase, newCipher, digest.Data(), size, options.progress);
-  if (!SameAsBefore(status, input.Fd())) throw FileChangedMeanwhile();
-  input.Close();
-  output.Commit();
+  VerifyReadBack(back.Get(), newPassphrase, newCipher, digests, size, options.parallel,
+                 options.progress);
+  if (auto refused = rewrite.Replace()) return *refused;
   outcome.result = RekeyResult::Rekeyed;
   return outcome;
 }

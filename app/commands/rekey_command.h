@@ -6,6 +6,7 @@
 
 #include "app/commands/algorithm_list.h"
 #include "app/commands/file_commands.h"
+#include "app/commands/parallel_tuning.h"
 #include "crypto/exception.h"
 
 namespace norvane {
@@ -17,6 +18,8 @@ enum class RekeyResult {
   CannotOpenIn,         // the file cannot be read (systemError says why)
   CannotOpenOut,        // the file cannot be replaced (systemError says why)
   SeveralNames,         // hard links would keep the old container; left as it was
+  CannotKeepOwner,      // the new file cannot have the old one's owner, group or attributes
+                        // (systemError says why); left as it was
 };
 
 struct RekeyOutcome {
@@ -31,6 +34,9 @@ struct RekeyOptions {
   // The container's cipher is found among these check blocks of every listed cipher for the
   // old passphrase; null: the selected cipher of from only.
   const ContainerCheckBlocks* candidates = nullptr;
+  // Files of parallel.from bytes or more are decrypted, hashed and read back on
+  // parallel.threads threads, each step beside the next.
+  ParallelTuning parallel;
 };
 
 // Re-encrypts the container at path under a new passphrase and/or cipher, in place. from
@@ -41,10 +47,12 @@ struct RekeyOptions {
 // One pass decrypts each chunk and encrypts it into a temporary file beside the old one,
 // taking a SHA-1 digest of the plaintext on the way. The temporary file is then decrypted
 // again and its plaintext digest compared; only when they agree does it replace the old file,
-// atomically, with its permission bits. However the command ends, interrupted or killed
-// included, the old file is either whole or replaced by the whole new one. Read and write
-// failures raise InOutError, a mismatch RekeyVerificationFailed, a cancel OperationCancelled,
-// a file changed by another program meanwhile FileChangedMeanwhile; the old file stays.
+// atomically, with its owner, group, attributes and permission bits (see InPlaceRewrite).
+// However the command ends, interrupted or killed included, the old file is either whole or
+// replaced by the whole new one. Read and write failures raise InOutError, a mismatch
+// RekeyVerificationFailed, a cancel OperationCancelled, a file changed by another program
+// meanwhile FileChangedMeanwhile, a file another rekey or migrate holds FileInUse; the old
+// file stays.
 RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passphrase,
                                 const AlgorithmList& from, std::string_view newPassphrase,
                                 const AlgorithmList& to, const RekeyOptions& options = {});

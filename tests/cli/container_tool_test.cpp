@@ -202,7 +202,9 @@ TEST_F(OldContainers, RekeyMovesFilesToAnotherCipherAndPassphrase) {
         "./cast128~nrv"},
        2,
        "norvane-cli: './cast128~nrv' is given twice\n"},
-      {{"rekey", "--passphrase-file", "pw", "--new-cipher", "gost", "cast128~nrv"},
+      // Asked for on the terminal in so many words: without one that is a failure.
+      {{"rekey", "--passphrase-file", "pw", "--new-passphrase", "--new-cipher", "gost",
+        "cast128~nrv"},
        1,
        "norvane-cli: no terminal to ask for the passphrase; use --new-passphrase-file or "
        "--new-passphrase-fd\n"},

@@ -6,7 +6,13 @@
 
 #include <string>
 
+#include <fcntl.h>
+
+#include "app/age/age_errors.h"
 #include "app/commands/errors.h"
+#include "app/commands/file_lock.h"
+#include "app/commands/posix_file.h"
+#include "app/commands/rekey_command.h"
 #include "crypto/cipher_list.h"
 #include "tests/app/age/age_test_support.h"
 #include "tests/app/commands/temp_folder.h"
@@ -110,6 +116,78 @@ TEST_F(Migrate, RefusalsLeaveTheFolderAsItWas) {
                OutputExists);
   EXPECT_EQ(folder_.Entries(), before);
   EXPECT_TRUE(ReadFile(folder_ / "misty1~nrv") == ReadFile(TestDataPath("containers/misty1.nrv")));
+}
+
+TEST_F(Migrate, APlaintextByteChangedOnTheWayOrALockedContainerKeepsNothing) {
+  const ContainerCheckBlocks checkBlocks(kFrozenPassphrase, algorithms_);
+  const auto before = folder_.Entries();
+  // One byte of the plaintext changed after its digest was taken, before it is sealed.
+  bool changed = false;
+  const PlaintextSeam flipOne = [&](std::uint8_t* data, std::size_t size) {
+    if (!changed && size > 100) {
+      data[100] ^= 0x01;
+      changed = true;
+    }
+  };
+  try {
+    MigrateContainerCommand("idea~nrv", "idea.age", kFrozenPassphrase, kNewPassphrase,
+                            {algorithms_, &checkBlocks}, options_, flipOne);
+    ADD_FAILURE() << "no error";
+  } catch (const AgeError& error) {
+    EXPECT_STREQ(error.what(),
+                 "The new age file does not give back the container's plaintext; it was not kept");
+  }
+  EXPECT_TRUE(changed);
+  // Another rekey or migrate holds the container.
+  const FileDescriptor other(::open((folder_ / "idea~nrv").c_str(), O_RDONLY | O_CLOEXEC));
+  LockForRewrite(other.Get());
+  EXPECT_THROW(MigrateContainerCommand("idea~nrv", "idea.age", kFrozenPassphrase, kNewPassphrase,
+                                       {algorithms_, &checkBlocks}, options_),
+               FileInUse);
+  EXPECT_EQ(folder_.Entries(), before);
+}
+
+TEST_F(Migrate, AContainerAppendedToBeforeTheAgeFileIsNamedKeepsNothing) {
+  // Appended once the new file has been read back, the last moment a callback sees: the age
+  // file would lack those bytes.
+  const std::string container = folder_ / "gost~nrv";
+  bool appended = false;
+  options_.progress = [&](std::uint64_t done, std::uint64_t total) {
+    if (!appended && done == total) {
+      WriteFile(container, ReadFile(container) + "appended");
+      appended = true;
+    }
+    return true;
+  };
+  algorithms_.Select(algorithms_.IndexOfText("Gost"));
+  const auto before = folder_.Entries();
+  EXPECT_THROW(MigrateContainerCommand("gost~nrv", "gost.age", kFrozenPassphrase, kNewPassphrase,
+                                       {algorithms_, nullptr}, options_),
+               FileChangedMeanwhile);
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(folder_.Entries(), before);
+}
+
+TEST_F(Migrate, ALargeContainerOnSeveralThreadsGivesItsWholePlaintext) {
+  // Whole chunks of the pipeline and a final piece shorter than a block.
+  const std::string plain = norvane::test::RandomBytes((std::size_t{8} << 20) + 5, 3);
+  WriteFile(folder_ / "plain", plain);
+  algorithms_.Select(algorithms_.IndexOfText("Cast128"));
+  FileCommandOptions inFolder;
+  inFolder.baseFolder = folder_.Path();
+  ASSERT_EQ(EncryptFileCommand("plain", "big~nrv", kFrozenPassphrase, algorithms_, inFolder).result,
+            FileCommandResult::Encrypted);
+  ASSERT_EQ(MigrateContainerCommand("big~nrv", "big.age", kFrozenPassphrase, kNewPassphrase,
+                                    {algorithms_, nullptr}, options_)
+                .result,
+            FileCommandResult::Encrypted);
+  PlaintextDigest digest{};
+  AgeCommandOptions reading = options_;
+  reading.plaintextDigest = &digest;
+  EXPECT_EQ(VerifyAgeFileCommand("big.age", kNewPassphrase, reading).result,
+            FileCommandResult::Decrypted);
+  EXPECT_EQ(std::vector<std::uint8_t>(digest.begin(), digest.end()),
+            test::DigestByTool("sha1sum", plain));
 }
 
 }  // namespace

@@ -1,16 +1,24 @@
 // Containers re-encrypted in place: the frozen containers of one cipher become containers of
 // another, which the ordinary decryption opens and which equal what encryption makes.
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
+#include "app/commands/file_lock.h"
 #include "app/commands/rekey_command.h"
+#include "tests/app/commands/child_process.h"
 #include "tests/app/commands/cipher_fixture.h"
+#include "tests/app/commands/second_user.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/vectors.h"
 
@@ -27,9 +35,50 @@ std::string Frozen(const std::string& algorithm) {
   return ReadFile(TestDataPath("containers/" + name + ".nrv"));
 }
 
+// What a command prints, for getfacl.
+std::string OutputOf(const std::string& command) {
+  std::string text;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  std::array<char, 4096> buffer;
+  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) != 0;) {
+    text.append(buffer.data(), got);
+  }
+  ::pclose(pipe);
+  return text;
+}
+
+bool HasAclTools() {
+  return std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") == 0;
+}
+
+// The ACL of path in getfacl's words, without the comment lines that name the file.
+std::string AclOf(const std::string& path) {
+  return OutputOf("getfacl -c -p '" + path + "' 2>&1");
+}
+
 class Rekey : public ::testing::Test {
  protected:
   int Index(const char* name) { return from_.IndexOfText(name); }
+
+  // Gost to IDEA under "new", the cipher found.
+  RekeyOutcome Run(const std::string& path, const RekeyOptions& given = {}) {
+    RekeyOptions options = given;
+    options.candidates = &candidates_;
+    to_.Select(Index("IDEA"));
+    return RekeyContainerFile(path, kPassphrase, from_, "new", to_, options);
+  }
+  // Whether the file is the frozen Gost container rekeyed by Run.
+  bool RekeyedByRun(const std::string& path) {
+    AlgorithmList algorithms(oldComponents_);
+    algorithms.Select(Index("IDEA"));
+    const std::string out = path + ".plain";
+    const bool opened =
+        DecryptFileCommand(path, out, "new", algorithms).result == FileCommandResult::Decrypted &&
+        ReadFile(out) == plain_;
+    ::unlink(out.c_str());
+    return opened;
+  }
 
   // The lists as the tool makes them: the same ciphers, different components.
   std::vector<std::unique_ptr<TNrv_blockcipher>> oldComponents_ = CreateCipherComponents();
@@ -38,6 +87,7 @@ class Rekey : public ::testing::Test {
   AlgorithmList to_{newComponents_};
   TempFolder folder_;
   std::string plain_ = ReadFile(TestDataPath("containers/plain.bin"));
+  const ContainerCheckBlocks candidates_{kPassphrase, from_};
 };
 
 TEST_F(Rekey, BetweenCiphersTheResultIsWhatEncryptionMakesAndKeepsItsMode) {
@@ -157,6 +207,148 @@ TEST_F(Rekey, RefusalsLeaveTheFileAsItWas) {
   EXPECT_EQ(folder_.Entries(), entries);
   for (const auto& component : oldComponents_) EXPECT_TRUE(IsWiped(*component));
   for (const auto& component : newComponents_) EXPECT_TRUE(IsWiped(*component));
+}
+
+TEST_F(Rekey, ASecondRunOnTheFileIsRefusedWhileTheFirstHoldsIt) {
+  const std::string path = folder_ / "sealed";
+  WriteFile(path, Frozen("Gost"));
+  // The second run starts while the first is reading, as two users' runs would overlap.
+  std::string second;
+  RekeyOptions first;
+  first.progress = [&](std::uint64_t, std::uint64_t) {
+    if (second.empty()) {
+      second = MessageOf([&] {
+        const auto oldComponents = CreateCipherComponents();
+        const auto newComponents = CreateCipherComponents();
+        AlgorithmList from(oldComponents), to(newComponents);
+        to.Select(Index("Blowfish"));
+        RekeyOptions options;
+        options.candidates = &candidates_;
+        RekeyContainerFile(path, kPassphrase, from, "other", to, options);
+      });
+    }
+    return true;
+  };
+  EXPECT_EQ(Run(path, first).result, RekeyResult::Rekeyed);
+  EXPECT_EQ(second, FileInUse().what());
+  EXPECT_TRUE(RekeyedByRun(path));
+  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"sealed"}));
+}
+
+TEST_F(Rekey, AnAppendBeforeTheNewFileIsNamedKeepsTheOldFile) {
+  const std::string path = folder_ / "sealed";
+  const std::string sealed = Frozen("Gost");
+  WriteFile(path, sealed);
+  // Appended while the new file is read back, the last moment a callback sees.
+  RekeyOptions options;
+  bool appended = false;
+  options.progress = [&](std::uint64_t done, std::uint64_t total) {
+    if (!appended && done == total) {
+      std::ofstream(path, std::ios::app | std::ios::binary) << "appended";
+      appended = true;
+    }
+    return true;
+  };
+  EXPECT_THROW(Run(path, options), FileChangedMeanwhile);
+  EXPECT_TRUE(ReadFile(path) == sealed + "appended");
+  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"sealed"}));
+}
+
+TEST_F(Rekey, AsRootTheFileKeepsItsOwnerGroupModeAclAndAttributes) {
+  const SecondUser other;
+  if (!other.Uid()) GTEST_SKIP() << other.SkipReason();
+  if (!HasAclTools()) GTEST_SKIP() << "skipped: needs setfacl and getfacl (Debian's acl)";
+  const std::string uid = std::to_string(*other.Uid()), gid = std::to_string(other.Gid());
+  const std::string shared = folder_ / "shared", plain = folder_ / "plain";
+  WriteFile(shared, Frozen("Gost"));
+  WriteFile(plain, Frozen("Gost"));
+  // A group-shared file with an ACL and attributes of its own; one without any in a folder
+  // whose default ACL a new file would inherit.
+  ASSERT_EQ(::chown(shared.c_str(), *other.Uid(), other.Gid()), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 0660), 0);
+  ASSERT_EQ(
+      std::system(("setfacl -m u:" + uid + ":r,g:" + gid + ":rw,u:0:r '" + shared + "'").c_str()),
+      0);
+  ASSERT_EQ(::setxattr(shared.c_str(), "user.origin", "scanner", 7, 0), 0);
+  ASSERT_EQ(::setxattr(shared.c_str(), "trusted.kept", "x", 1, 0), 0);
+  ASSERT_EQ(::chown(plain.c_str(), *other.Uid(), 0), 0);
+  ASSERT_EQ(::chmod(plain.c_str(), 0604), 0);
+  ASSERT_EQ(std::system(("setfacl -d -m u:" + uid + ":rwx '" + folder_.Path() + "'").c_str()), 0);
+
+  for (const std::string& path : {shared, plain}) {
+    SCOPED_TRACE(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const std::string acl = AclOf(path);
+    ASSERT_EQ(Run(path).result, RekeyResult::Rekeyed);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(AclOf(path), acl);
+    EXPECT_TRUE(RekeyedByRun(path));
+  }
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(shared.c_str(), "user.origin", value, sizeof value), 7);
+  EXPECT_EQ(std::string(value), "scanner");
+  EXPECT_EQ(::getxattr(shared.c_str(), "trusted.kept", value, sizeof value), 1);
+  EXPECT_LT(::getxattr(plain.c_str(), "system.posix_acl_access", value, sizeof value), 0);
+}
+
+TEST_F(Rekey, AUserWhoCannotGiveTheFileBackToItsOwnerChangesNothing) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "skipped: running as another user needs root";
+  // root's container, writable by all, in a folder the other user may write in.
+  const std::string path = folder_ / "sealed";
+  const std::string sealed = Frozen("Gost");
+  WriteFile(path, sealed);
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
+  const std::string result = InChild(
+      [&] {
+        const RekeyOutcome outcome = Run(path);
+        return outcome.result == RekeyResult::CannotKeepOwner
+                   ? std::string(std::strerror(outcome.systemError))
+                   : "result " + std::to_string(static_cast<int>(outcome.result));
+      },
+      true);
+  EXPECT_EQ(result, std::strerror(EPERM));
+  EXPECT_TRUE(ReadFile(path) == sealed);
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 0u);
+  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"sealed"}));
+}
+
+TEST_F(Rekey, LargeFilesOnSeveralThreadsGiveWhatEncryptionMakes) {
+  // Whole chunks, whole chunks and a final piece shorter than a block, and pieces split across
+  // chunks.
+  constexpr std::size_t kChunk = std::size_t{4} << 20;
+  const std::size_t sizes[] = {2 * kChunk, 2 * kChunk + 5, kChunk + (3 << 18) + 17};
+  AlgorithmList algorithms(oldComponents_);
+  FileCommandOptions inFolder;
+  inFolder.baseFolder = folder_.Path();
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    WriteFile(folder_ / "plain", RandomBytes(size, static_cast<std::uint32_t>(size)));
+    algorithms.Select(Index("Misty1"));
+    ASSERT_EQ(EncryptFileCommand("plain", "sealed", kPassphrase, algorithms, inFolder).result,
+              FileCommandResult::Encrypted);
+    algorithms.Select(Index("Rijndael"));
+    ASSERT_EQ(EncryptFileCommand("plain", "expected", "new", algorithms, inFolder).result,
+              FileCommandResult::Encrypted);
+    RekeyOptions options;
+    options.parallel.from = 1;
+    options.parallel.threads = 3;
+    options.candidates = &candidates_;
+    to_.Select(Index("Rijndael"));
+    ASSERT_EQ(
+        RekeyContainerFile(folder_ / "sealed", kPassphrase, from_, "new", to_, options).result,
+        RekeyResult::Rekeyed);
+    EXPECT_TRUE(ReadFile(folder_ / "sealed") == ReadFile(folder_ / "expected"));
+    ::unlink((folder_ / "expected").c_str());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "app/age/age_verify.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/age/age_errors.h"
+#include "app/age/armor.h"
+#include "app/age/primitives.h"
+#include "app/age/scrypt_recipient.h"
+#include "crypto/secure_fill.h"
+
+namespace norvane::age {
+
+OpenedAgeHeader::OpenedAgeHeader(OpenedAgeHeader&& other) noexcept
+    : fileKey(other.fileKey), workFactor(other.workFactor), armored(other.armored) {
+  SecureFillObject(other.fileKey, 0);
+}
+
+OpenedAgeHeader::~OpenedAgeHeader() {
+  SecureFillObject(fileKey, 0);
+}
+
+bool IsArmorStart(std::uint8_t first) noexcept {
+  return first == '-' || first == ' ' || first == '\t' || first == '\r' || first == '\n';
+}
+
+std::optional<OpenedAgeHeader> OpenAgeHeader(int fd, std::string_view passphrase,
+                                             int maxWorkFactor) {
+  FdSource file(fd);
+  std::vector<std::uint8_t> first(1);
+  first.resize(file.Read(first.data(), 1));
+  const bool armored = !first.empty() && IsArmorStart(first[0]);
+  ReplaySource replay(std::move(first), file);
+  std::optional<ArmorReader> armor;
+  if (armored) armor.emplace(replay);
+  LineReader lines(armored ? static_cast<ByteSource&>(*armor) : replay);
+  const Header header = ReadHeader(lines);
+  std::optional<FileKey> fileKey = UnwrapWithPassphrase(header.stanzas, passphrase, maxWorkFactor);
+  if (!fileKey) return std::nullopt;
+  OpenedAgeHeader opened;
+  opened.fileKey = *fileKey;
+  SecureFillObject(*fileKey, 0);
+  if (!EqualConstantTime(HeaderMac(opened.fileKey, header.macInput), header.mac)) {
+    throw DamagedHeader("the header does not match its MAC");
+  }
+  // The stanza opened, so its work factor is a canonical number within maxWorkFactor.
+  opened.workFactor = std::stoi(header.stanzas.front().args[2]);
+  opened.armored = armored;
+  return opened;
+}
+
+}  // namespace norvane::age

@@ -1,0 +1,25 @@
+#include "app/commands/file_lock.h"
+
+#include <sys/file.h>
+
+#include <cerrno>
+
+#include "app/commands/errors.h"
+
+namespace norvane {
+
+FileInUse::FileInUse()
+    : Exception(
+          "in use by another rekey or migrate (it holds the file's lock); try again once "
+          "that has ended") {}
+
+void LockForRewrite(int fd) {
+  // flock belongs to the open file, not the process: two threads of one run that opened the
+  // file each on its own exclude each other too.
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) throw FileInUse();
+    if (errno != EINTR) throw InOutError::FromSystemError(errno);
+  }
+}
+
+}  // namespace norvane
