@@ -10,9 +10,9 @@ namespace norvane {
 
 // SHA-1 of FIPS 180-1. Init picks the compression code for this processor (the SHA
 // instructions where it has them and they are allowed, portable code otherwise); whole blocks
-// are hashed straight from the caller's bytes. The schedule is zeroed after every Update, the
-// block buffer after every block it held, and the whole state after every digest, so no
-// passphrase material stays behind.
+// are hashed straight from the caller's bytes. The portable schedule is zeroed after every
+// Update (the SHA instructions keep theirs in registers), the block buffer after every block
+// it held, and the whole state after every digest, so no passphrase material stays behind.
 class TNrv_sha1 final : public TNrv_hash {
  public:
   static constexpr int kDigestBytes = 20;
