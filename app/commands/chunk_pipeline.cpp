@@ -1,5 +1,7 @@
 #include "app/commands/chunk_pipeline.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "app/commands/posix_file.h"
@@ -31,6 +33,9 @@ ChunkPipeline::ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkB
       sizes_(chunks_, 0) {
   reader_ = std::jthread([this, inputFd](std::stop_token stop) { Read(stop, inputFd); });
   writer_ = std::jthread([this, &output](std::stop_token stop) { Write(stop, output); });
+  // Named from here, so that they carry their names from the start (in top -H, a debugger).
+  ::pthread_setname_np(reader_.native_handle(), kReaderThreadName);
+  ::pthread_setname_np(writer_.native_handle(), kWriterThreadName);
 }
 
 ChunkPipeline::~ChunkPipeline() {

@@ -27,6 +27,10 @@ namespace norvane {
 // the caller, and a wake-up per chunk costs more processor time than the overlap saves.
 class ChunkPipeline {
  public:
+  // The names of the reading and the writing thread (at most 15 characters).
+  static constexpr const char* kReaderThreadName = "norvane-read";
+  static constexpr const char* kWriterThreadName = "norvane-write";
+
   // chunks: how many buffers of chunkBytes the ring has, at least 3.
   ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes, std::size_t chunks = 3);
   ~ChunkPipeline();

@@ -182,11 +182,15 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   };
   if (direction == Direction::Decrypt && size != 0 && body >= options.parallel.from) {
     DecryptOverlapped(cipher, keyBlock.Data(), body, input, output, progress, options.parallel);
-  } else if (direction == Direction::Encrypt && size != 0 && body >= options.parallel.from) {
+  } else if (direction == Direction::Encrypt && size != 0 && body >= options.parallel.from &&
+             EffectiveThreads(options.parallel) > 1) {
+    // Reading and writing take two threads beside the cipher's: only where this file may
+    // have more than one (not with --threads 1, nor in a run that gives every core a file).
     EncryptOverlapped(cipher, input, output, progress, options.parallel);
   } else if (size != 0 && body >= kLargeBufferBytes) {
-    // Below the threaded size, starting threads costs more than the overlap saves: read
-    // straight into one large buffer, written straight from it. Small bodies keep the small
+    // Below the threaded size, starting threads costs more than the overlap saves, and on
+    // one thread there is nothing to overlap: read straight into one large buffer, written
+    // straight from it. Small bodies keep the small
     // buffer and spare wiping the large one.
     SecretBytes::Fixed<kLargeBufferBytes> buffer;
     TransformSerially(direction, cipher, input.Fd(), sink, progress,
