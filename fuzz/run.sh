@@ -47,6 +47,7 @@ declare -A max_len=(
   [modes_fuzz]=8192
   [parallel_decryption_fuzz]=8192
   [passphrase_line_fuzz]=512
+  [sha1_paths_fuzz]=4096
   [text_file_fuzz]=20000
   [text_lines_fuzz]=4096
   [tree_names_fuzz]=512

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <span>
 #include <thread>
+#include <vector>
 
 #include "app/commands/output_file.h"
 #include "crypto/secret_bytes.h"
@@ -14,14 +15,24 @@
 namespace norvane {
 
 // Moves a file through memory in chunks, reading on one thread and writing on another, so
-// that both overlap whatever the caller does to a chunk in between. Three chunks are in
-// flight: one being read, one with the caller, one being written. The input is read until a
-// read returns less than a whole chunk, exactly as a plain read loop would. The buffers may
-// hold plaintext and are overwritten before they are released. Destroying the pipeline stops
-// both threads at their next chunk and waits for them.
+// that both overlap whatever the caller does to a chunk in between. The chunks form a ring:
+// the reader fills free ones in place, the caller changes them in place in turn, the writer
+// writes them and frees them again, so no byte is copied between the three. The input is read
+// until a read returns less than a whole chunk, exactly as a plain read loop would. The
+// buffers may hold plaintext and are overwritten before they are released. Destroying the
+// pipeline stops both threads at their next chunk and waits for them.
+//
+// A thread that has nothing to do sleeps, and is woken only once there is a batch of work for
+// it (half the ring), not for every chunk: the reader and the writer are usually faster than
+// the caller, and a wake-up per chunk costs more processor time than the overlap saves.
 class ChunkPipeline {
  public:
-  ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes);
+  // The names of the reading and the writing thread (at most 15 characters).
+  static constexpr const char* kReaderThreadName = "norvane-read";
+  static constexpr const char* kWriterThreadName = "norvane-write";
+
+  // chunks: how many buffers of chunkBytes the ring has, at least 3.
+  ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes, std::size_t chunks = 3);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -35,28 +46,35 @@ class ChunkPipeline {
   void Drain();
 
  private:
-  static constexpr std::size_t kChunks = 3;
-
   std::uint8_t* Chunk(std::uint64_t sequence) noexcept;
+  std::size_t& Size(std::uint64_t sequence) noexcept;
   void Read(std::stop_token stop, int inputFd);
   void Write(std::stop_token stop, OutputFile& output);
-  // Changes the shared state under the lock, then wakes the given parties.
-  template <class Change, class... Wakes>
-  void Publish(Change change, Wakes&... wakes);
+  // Whether the writer has a batch to write; under the lock.
+  bool WriterHasWork(std::uint64_t sequence) const noexcept;
+  // Records a failure and wakes the caller; from the reader or the writer.
+  void Fail(std::exception_ptr& slot);
 
   std::size_t chunkBytes_;
+  std::size_t chunks_;
+  std::size_t batch_;  // chunks of work that wake a sleeping reader or writer
   SecretBytes buffers_;
-  std::size_t sizes_[kChunks] = {};
+  std::vector<std::size_t> sizes_;
 
   std::mutex mutex_;
-  // One wake-up for each party, so that a change wakes only the one waiting for it.
-  std::condition_variable_any readerWake_;  // a buffer was written and is free again
-  std::condition_variable_any callerWake_;  // a chunk was read or written, or a failure
-  std::condition_variable_any writerWake_;  // a chunk was passed
+  // One wake-up for each party, sent only while that party sleeps.
+  std::condition_variable_any readerWake_;  // a batch of buffers was written and is free
+  std::condition_variable_any callerWake_;  // a chunk was read, all were written, a failure
+  std::condition_variable_any writerWake_;  // a batch of chunks was passed, or the last one
+  bool readerSleeps_ = false;
+  bool callerSleeps_ = false;
+  bool writerSleeps_ = false;
   // Chunks read, handed back by the caller, and written, counted from the start.
   std::uint64_t read_ = 0;
   std::uint64_t passed_ = 0;
   std::uint64_t written_ = 0;
+  // The last chunk was passed, or the caller waits for all to be written: write what is there.
+  bool flush_ = false;
   std::exception_ptr readFailure_;
   std::exception_ptr writeFailure_;
 

@@ -22,6 +22,9 @@ namespace {
 // Large bodies are read and written in pieces of this size, for fewer system calls.
 constexpr std::size_t kLargeBufferBytes = 128 * 1024;
 
+// The chunks in flight when encryption overlaps reading and writing.
+constexpr std::size_t kEncryptionChunks = 8;
+
 FileCommandOutcome Outcome(FileCommandResult result) {
   FileCommandOutcome outcome;
   outcome.result = result;
@@ -51,6 +54,20 @@ FileCommandOutcome OpenFailure(FileCommandResult result) {
   return outcome;
 }
 
+// Every chunk through transform in place and on to the writer, to the end of the input.
+template <class Transform>
+void TransformOverlapped(ChunkPipeline& pipeline, std::size_t chunkBytes, ProgressReport& progress,
+                         Transform transform) {
+  for (;;) {
+    const std::span<std::uint8_t> chunk = pipeline.Next();
+    transform(chunk);
+    pipeline.Pass();
+    progress.Advance(chunk.size());
+    if (chunk.size() < chunkBytes) break;
+  }
+  pipeline.Drain();
+}
+
 // Large bodies to decrypt: reading and writing overlap the cipher, which needs no earlier
 // output and runs on as many threads as it takes to keep up with the writer. Chunks are whole
 // numbers of ranges, hence of blocks, so only the last one can end in a final piece, as in the
@@ -70,14 +87,23 @@ void DecryptOverlapped(TNrv_blockcipher& cipher, const std::uint8_t* keyBlock, s
       &TNrv_blockcipher::DecryptCBC, threads, rangeBytes);
   const std::size_t chunkBytes = rangeBytes * kRangesPerThread * decryption.Threads();
   ChunkPipeline pipeline(input.Fd(), output, chunkBytes);
-  for (;;) {
-    const std::span<std::uint8_t> chunk = pipeline.Next();
+  TransformOverlapped(pipeline, chunkBytes, progress, [&](std::span<std::uint8_t> chunk) {
     decryption.Decrypt(chunk.data(), chunk.size());
-    pipeline.Pass();
-    progress.Advance(chunk.size());
-    if (chunk.size() < chunkBytes) break;
-  }
-  pipeline.Drain();
+  });
+}
+
+// Large bodies to encrypt: each block is chained to the one before, so the cipher runs on
+// this thread alone, while reading and writing overlap it on two others. The ring is deeper
+// than decryption's so that the reader and the writer wake once for a batch of chunks, not for
+// every one. Chunks are whole numbers of blocks, so only the last can end in a final piece.
+// Memory: kEncryptionChunks chunks of kRangesPerThread ranges.
+void EncryptOverlapped(TNrv_blockcipher& cipher, InputFile& input, OutputFile& output,
+                       ProgressReport& progress, const ParallelTuning& tuning) {
+  const std::size_t chunkBytes = EffectiveRangeBytes(tuning) * kRangesPerThread;
+  ChunkPipeline pipeline(input.Fd(), output, chunkBytes, kEncryptionChunks);
+  TransformOverlapped(pipeline, chunkBytes, progress, [&](std::span<std::uint8_t> chunk) {
+    cipher.EncryptCBC(chunk.data(), chunk.data(), static_cast<std::int32_t>(chunk.size()));
+  });
 }
 
 FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
@@ -156,11 +182,16 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   };
   if (direction == Direction::Decrypt && size != 0 && body >= options.parallel.from) {
     DecryptOverlapped(cipher, keyBlock.Data(), body, input, output, progress, options.parallel);
+  } else if (direction == Direction::Encrypt && size != 0 && body >= options.parallel.from &&
+             EffectiveThreads(options.parallel) > 1) {
+    // Reading and writing take two threads beside the cipher's: only where this file may
+    // have more than one (not with --threads 1, nor in a run that gives every core a file).
+    EncryptOverlapped(cipher, input, output, progress, options.parallel);
   } else if (size != 0 && body >= kLargeBufferBytes) {
-    // Encryption chains every block to the one before, so a second thread could only move
-    // bytes, and moving them between cores costs more processor time than the overlap saves
-    // (bench/encrypt_cpu.sh): read straight into one large buffer, written straight from it.
-    // Small bodies keep the small buffer and spare wiping the large one.
+    // Below the threaded size, starting threads costs more than the overlap saves, and on
+    // one thread there is nothing to overlap: read straight into one large buffer, written
+    // straight from it. Small bodies keep the small
+    // buffer and spare wiping the large one.
     SecretBytes::Fixed<kLargeBufferBytes> buffer;
     TransformSerially(direction, cipher, input.Fd(), sink, progress,
                       {buffer.Data(), kLargeBufferBytes});

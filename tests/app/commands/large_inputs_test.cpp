@@ -3,8 +3,12 @@
 // many chunks) onto files of a few KiB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
+#include "app/commands/chunk_pipeline.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/text_commands.h"
@@ -128,6 +132,43 @@ TEST_P(LargeInputs, ProgressCountsEveryInputByte) {
       DecryptFileCommand("sealed", "back", "pass", algorithms_, With(Threaded(), record)).result,
       FileCommandResult::Decrypted);
   EXPECT_EQ(last, sealed.size());
+}
+
+// Threads of this process that the chunk pipeline started and that are still running.
+int PipelineThreadsNow() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::ifstream(task.path() / "comm") >> name;
+    if (name == ChunkPipeline::kReaderThreadName || name == ChunkPipeline::kWriterThreadName) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+TEST_P(LargeInputs, EncryptionReadsAndWritesOnThreadsOfTheirOwnOnlyWhereMoreThanOneIsAllowed) {
+  // More chunks than the ring holds, so the reader is still at work at the first report.
+  WriteFile(folder_ / "plain", RandomBytes(3 * kChunk + 9, 8));
+  // --threads 1, and a run that gives each file one thread, keep encryption on one thread.
+  const std::pair<ParallelTuning, int> cases[] = {
+      {Threaded(1), 0},
+      {{.from = 0, .maxThreads = 1, .rangeBytes = kRange}, 0},
+      {Threaded(), 2},
+      {Threaded(2), 2},
+  };
+  for (const auto& [tuning, expected] : cases) {
+    SCOPED_TRACE("threads " + std::to_string(tuning.threads) + " max " +
+                 std::to_string(tuning.maxThreads));
+    int most = 0;
+    const auto count = [&most](std::uint64_t, std::uint64_t) {
+      most = std::max(most, PipelineThreadsNow());
+      return true;
+    };
+    ASSERT_EQ(EncryptFileCommand("plain", "out", "pass", algorithms_, With(tuning, count)).result,
+              FileCommandResult::Encrypted);
+    EXPECT_EQ(most, expected);
+  }
 }
 
 TEST_P(LargeInputs, TextLinesEqualThePlainStream) {
