@@ -17,26 +17,40 @@ namespace {
 // has to try the digits, or an attacker's rules the few characters they stick to words.
 const double kBitsPerCharacterOfTen = std::log2(10.0);
 
+// The most unexplained characters an ending put on words has ("&3", "!").
+constexpr int kEndingCharacters = 2;
+
+// The longest piece read as a dressed-up word.
+constexpr int kLongestDressedWord = 16;
+
 // libzxcvbn's estimate of one NUL-free piece, held to what the reference estimator (zxcvbn
-// 4.4.2) can give: never more than ten guesses per character, as long as the piece is mostly
-// words, names, dates, keyboard walks and repeats. libzxcvbn splits a word it does not know
-// into l33t fragments and prices each, and charges the size of the whole character set for
-// every character it cannot explain ("&3" after "Tr0ub4dor": a thousand times kinder than
-// the reference, which knows an attacker's rules put such endings on words). A piece that is
-// mostly unexplained characters is taken at libzxcvbn's word, the reference under-counting
-// random strings on purpose.
+// 4.4.2) can give: never more than ten guesses per character, as long as the piece is all
+// words, names, dates, keyboard walks and repeats but for a short ending or beginning. libzxcvbn
+// splits a word it does not know into l33t fragments and prices each, and charges the size of the
+// whole character set for every character it cannot explain ("&3" after "Tr0ub4dor": a thousand
+// times kinder than the reference, which knows an attacker's rules put such endings on words). Any
+// other piece is taken at libzxcvbn's word, the reference under-counting random strings on purpose.
 double PieceBits(const char* piece) {
   ZxcMatch_t* matches = nullptr;
   const double bits = ZxcvbnMatch(piece, nullptr, &matches);
-  int characters = 0;
+  const int characters = static_cast<int>(std::char_traits<char>::length(piece));
   int unexplained = 0;
+  bool unexplainedAtAnEdge = true;
   for (const ZxcMatch_t* match = matches; match != nullptr; match = match->Next) {
-    characters += match->Length;
-    if ((match->Type & ~MULTIPLE_MATCH) == BRUTE_MATCH) unexplained += match->Length;
+    if ((match->Type & ~MULTIPLE_MATCH) != BRUTE_MATCH) continue;
+    unexplained += match->Length;
+    if (match->Begin != 0 && match->Begin + match->Length != characters) {
+      unexplainedAtAnEdge = false;
+    }
   }
   ZxcvbnFreeInfo(matches);
-  const bool mostlyStructure = 4 * unexplained <= characters;
-  return mostlyStructure ? std::min(bits, characters * kBitsPerCharacterOfTen) : bits;
+  // Words dressed with a few characters before or after them, as an attacker's rules put
+  // them. Random strings break into short l33t fragments too and now and then look the same
+  // (one in 500 of 12 characters, one in 20,000 of 20), so only pieces as short as such
+  // passwords are held to the reference; a longer piece's estimate stays libzxcvbn's.
+  const bool wordsWithAnEnding =
+      unexplained <= kEndingCharacters && unexplainedAtAnEdge && characters <= kLongestDressedWord;
+  return wordsWithAnEnding ? std::min(bits, characters * kBitsPerCharacterOfTen) : bits;
 }
 
 // zxcvbn reads a C string, so a NUL inside the passphrase would end it early and hide what

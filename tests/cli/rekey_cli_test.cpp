@@ -11,8 +11,8 @@ namespace {
 class RekeyCli : public testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(folder_ / "pw", "frozen fixture\n");
-    WriteFile(folder_ / "new-pw", "eine neue Passphrase\n");
+    WritePassphraseFile(folder_ / "pw", "frozen fixture\n");
+    WritePassphraseFile(folder_ / "new-pw", "eine neue Passphrase\n");
     WriteFile(folder_ / "gost~nrv", ReadFile(TestDataPath("containers/gost.nrv")));
     WriteFile(folder_ / "plain", ReadFile(TestDataPath("containers/plain.bin")));
     const CliResult r = Tool({"encrypt-file", "--format", "age", "--work-factor", "10",

@@ -107,6 +107,18 @@ TEST(PassphraseStrength, RatesFollowTheWorkFactor) {
   }
 }
 
+// The correction towards the reference is for word-built passphrases: random ones of the
+// generator's default length break into short l33t fragments too, and one in a few hundred
+// was taken for words and rated fair.
+TEST(PassphraseStrength, GeneratedPassphrasesAreAllStrong) {
+  for (int i = 0; i < 2000; ++i) {
+    const std::string passphrase = test::GeneratedPassphrase(20);
+    ASSERT_EQ(EstimatePassphrase(passphrase, PassphraseFormat::Container()).strength,
+              StrengthClass::Strong)
+        << passphrase;
+  }
+}
+
 TEST(PassphraseStrength, NulInsideDoesNotHideTheRest) {
   std::string passphrase = "password";
   passphrase.push_back('\0');

@@ -134,7 +134,7 @@ TEST_F(PassphraseStrengthTest, TheStrengthIsToldInWordsWithoutAMouse) {
   QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(bar);
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->text(QAccessible::Value), "");
-  const QString words = "Passphrase strength: weak. One GPU finds it in 39 minutes.";
+  const QString words = "Passphrase strength: weak. One GPU finds it in 2 seconds.";
   box->setFocus();
   QTest::keyClicks(box, "Tr0ub4dor&3");
   EXPECT_EQ(reader->text(QAccessible::Value), words);
