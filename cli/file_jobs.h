@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include "app/commands/posix_file.h"
 #include "cli/arguments.h"
 
 namespace norvane::cli {
@@ -41,8 +42,17 @@ int CombinedStatus(const std::vector<int>& statuses);
 
 // -r: every folder among the INs stands for the files below it that the command takes; the
 // files then go to run as several INs do (its statuses, or nothing after a usage error it
-// reported), and a summary line closes the run.
+// reported), and a summary line closes the run. While run runs, WalkedEntry tells the
+// files found from those named.
 using RunFiles = std::function<std::optional<std::vector<int>>(const Arguments& expanded)>;
 int RunRecursively(const Arguments& arguments, const RunFiles& run);
+
+// The entry the walk of this run found under path (see WalkFolder), to open it by; null
+// for a path the user named. Safe to call from the threads of the run.
+const FolderEntry* WalkedEntry(const std::string& path) noexcept;
+
+// Opens an IN: a walked one through its entry (refused with errno kEntryChanged when it is
+// no longer the regular file the walk saw), any other by its name.
+bool OpenIn(InputFile& file, const std::string& path);
 
 }  // namespace norvane::cli

@@ -227,7 +227,8 @@ FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_vi
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
   OutputFile output(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
-  output.SetNewFileMode(input.Status().st_mode);
+  output.SetNewFileMode(S_ISREG(input.Status().st_mode) ? input.Status().st_mode
+                                                        : kPrivateFileMode);
   if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   CancellableFdSource source(input.Fd(), options.progress);
   OutputFileSink sink(output);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,26 @@
 #include "app/commands/errors.h"
 
 namespace norvane {
+
+namespace {
+
+std::atomic<InterruptedQuery> interruptedQuery = nullptr;
+
+// A call that a signal interrupted is tried again, unless the signal asked to stop.
+void OnInterruptedCall() {
+  ThrowIfInterrupted();
+}
+
+}  // namespace
+
+void SetInterruptedQuery(InterruptedQuery query) noexcept {
+  interruptedQuery = query;
+}
+
+void ThrowIfInterrupted() {
+  const InterruptedQuery query = interruptedQuery;
+  if (query != nullptr && query()) throw OperationCancelled();
+}
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
@@ -42,7 +63,9 @@ std::size_t ReadFully(int fd, void* data, std::size_t size) {
       done += static_cast<std::size_t>(got);
     } else if (got == 0) {
       break;
-    } else if (errno != EINTR) {
+    } else if (errno == EINTR) {
+      OnInterruptedCall();
+    } else {
       throw InOutError::FromSystemError(errno);
     }
   }
@@ -57,8 +80,9 @@ void WriteFully(int fd, const void* data, std::size_t size) {
   while (done < size) {
     const ssize_t put = ::write(fd, bytes + done, size - done);
     if (put < 0) {
-      if (errno == EINTR) continue;
-      throw InOutError::FromSystemError(errno);
+      if (errno != EINTR) throw InOutError::FromSystemError(errno);
+      OnInterruptedCall();
+      continue;
     }
     if (put == 0) throw InOutError::DiskFull();
     done += static_cast<std::size_t>(put);
@@ -73,7 +97,11 @@ int LinkDescriptor(int fd, int folder, const std::string& name) noexcept {
   return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
 }
 
-mode_t CurrentUmask() noexcept {
+namespace {
+
+std::atomic<int> umaskOfTheRun = -1;
+
+mode_t ReadUmask() noexcept {
   if (FILE* status = std::fopen("/proc/self/status", "re")) {
     char line[256];
     unsigned value = 0;
@@ -89,6 +117,21 @@ mode_t CurrentUmask() noexcept {
   const mode_t old = ::umask(077);
   ::umask(old);
   return old;
+}
+
+}  // namespace
+
+mode_t CurrentUmask() noexcept {
+  const int learned = umaskOfTheRun;
+  return learned >= 0 ? static_cast<mode_t>(learned) : ReadUmask();
+}
+
+UmaskForTheRun::UmaskForTheRun() noexcept {
+  umaskOfTheRun = static_cast<int>(ReadUmask());
+}
+
+UmaskForTheRun::~UmaskForTheRun() {
+  umaskOfTheRun = -1;
 }
 
 namespace {
@@ -112,13 +155,43 @@ bool InputFile::Open(const std::string& path, bool regularOnly) {
   if (S_ISFIFO(status.st_mode)) {
     // A named pipe that has no writer yet reads as empty at once when opened non-blocking, which
     // would encrypt nothing and call it a success. Wait for the writer, as any reader of a pipe
-    // does.
-    fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // does, through the descriptor so that it is the same FIFO. An interrupt ends the wait.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
+    FileDescriptor waited;
+    do {
+      waited = FileDescriptor(::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+      if (!waited.IsOpen() && errno == ENOENT) {
+        waited = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+      }
+      if (!waited.IsOpen() && errno == EINTR) OnInterruptedCall();
+    } while (!waited.IsOpen() && errno == EINTR);
+    fd = std::move(waited);
     if (!fd.IsOpen()) return OpenFailedForLackOfResources();
     if (::fstat(fd.Get(), &status) != 0) return false;
   }
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+  fd_ = std::move(fd);
+  status_ = status;
+  return true;
+}
+
+bool InputFile::Open(const FolderEntry& entry) {
+  FileDescriptor fd(::openat(entry.folder->Get(), entry.name.c_str(),
+                             O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!fd.IsOpen()) {
+    // A link put in its place cannot be opened without following it.
+    if (errno == ELOOP) errno = kEntryChanged;
+    return OpenFailedForLackOfResources();
+  }
+  struct stat status {};
+  if (::fstat(fd.Get(), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode) || status.st_dev != entry.device || status.st_ino != entry.inode) {
+    errno = kEntryChanged;
+    return false;
+  }
+  // The flag was for the open alone, as in the open by path.
+  if (::fcntl(fd.Get(), F_SETFL, 0) != 0) return false;
   fd_ = std::move(fd);
   status_ = status;
   return true;

@@ -54,7 +54,7 @@ std::set<std::string> Below(const TempFolder& folder, const std::string& sub) {
   const WalkResult all = WalkFolder(folder / sub, Command::EncryptFile);
   const WalkResult sealed = WalkFolder(folder / sub, Command::DecryptFile);
   for (const auto* list : {&all.files, &sealed.files}) {
-    for (const auto& path : *list) names.insert(path.substr(folder.Path().size() + 1));
+    for (const auto& file : *list) names.insert(file.path.substr(folder.Path().size() + 1));
   }
   return names;
 }

@@ -26,15 +26,16 @@ TEST_P(WriteOrder, FileFlushedBeforeItIsNamedFolderAfter) {
     Calls expected;
   } rows[] = {
       // An unnamed file is linked under a fresh name, then renamed over the old one, whose
-      // bits it takes (this user's file); new results take the input's.
+      // bits it takes (this user's file) only under the final name: a crash between the two
+      // leaves a file nobody else can read. New results take the input's.
       {false,
        true,
        "old",
-       {"create 0600", "fchmod 0644", "fsync file", "link", "rename", "fsync folder"}},
+       {"create 0600", "fsync file", "link", "rename", "fchmod 0644", "fsync folder"}},
       // Without replacing, the link under the final name is the refusal itself.
       {false, false, "new1", {"create 0600", "fchmod 0640", "fsync file", "link", "fsync folder"}},
-      {true, true, "old", {"create 0600", "fchmod 0644", "fsync file", "rename", "fsync folder"}},
-      {true, false, "new2", {"create 0600", "fchmod 0640", "fsync file", "rename", "fsync folder"}},
+      {true, true, "old", {"create 0600", "fsync file", "rename", "fchmod 0644", "fsync folder"}},
+      {true, false, "new2", {"create 0600", "fsync file", "rename", "fchmod 0640", "fsync folder"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.withoutUnnamed ? "named" : "unnamed") +
@@ -67,7 +68,8 @@ TEST_P(WriteOrder, RunOfManyFilesFlushesEachFolderOnceAfterEveryName) {
   }
   const Calls beforeSync = SystemCallRecorder::Stop();
   ::umask(previous);
-  const Calls oneFile = {"create 0600", "fchmod 0644", "fsync file", "link", "rename"};
+  // Nothing is there to replace: the unnamed result is linked under its name at once.
+  const Calls oneFile = {"create 0600", "fchmod 0644", "fsync file", "link"};
   Calls expected;
   for (int i = 0; i < 3; ++i) expected.insert(expected.end(), oneFile.begin(), oneFile.end());
   EXPECT_EQ(beforeSync, expected) << "a folder was flushed before the run was done";
