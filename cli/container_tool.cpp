@@ -88,7 +88,7 @@ int VerifyOne(const std::string& path, const ContainerCheckBlocks& candidates,
   return Guarded(label, [&] {
     InputFile file;
     errno = 0;
-    if (!standardInput && !file.Open(path)) {
+    if (!standardInput && !OpenIn(file, path)) {
       Report(label + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(path, false)));
       return int{kExitFailure};
     }

@@ -146,6 +146,12 @@ bool OpenFailedForLackOfResources() {
 }  // namespace
 
 bool InputFile::Open(const std::string& path, bool regularOnly) {
+  // Even a look opens a FIFO as a reader: a writer waiting for one would start, then lose
+  // its bytes when the look ends. What is not a regular file is not opened to be refused.
+  if (regularOnly) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return false;
+  }
   // Non-blocking only for the open itself, so a named pipe without a writer cannot hang it.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.IsOpen()) return OpenFailedForLackOfResources();
