@@ -64,13 +64,10 @@ std::uint64_t ExpectedTotal(const std::vector<std::string>& paths) {
   std::uint64_t total = 0;
   for (const auto& path : paths) {
     struct stat status {};
+    // The walk saw it a moment ago.
     if (const FolderEntry* entry = WalkedEntry(path)) {
-      if (::fstatat(entry->folder->Get(), entry->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISREG(status.st_mode)) {
-        total += static_cast<std::uint64_t>(status.st_size);
-        continue;
-      }
-      return 0;
+      total += entry->size;
+      continue;
     }
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
     total += static_cast<std::uint64_t>(status.st_size);

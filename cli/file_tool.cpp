@@ -234,6 +234,24 @@ int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& a
   }
 }
 
+// Files this small gain nothing from more than a few threads: each is a handful of system
+// calls on its folder, and further threads only wait in the kernel for the folder's locks,
+// which costs system time (bench/small_files_bench.sh).
+constexpr unsigned kSmallFileThreads = 4;
+constexpr std::uint64_t kSmallFileBytes = 256 * 1024;
+
+// --threads, or one per core; a few for a walk that found small files.
+unsigned ThreadsFor(const Arguments& arguments, const std::vector<FileJob>& jobs) {
+  const unsigned threads = ThreadCount(arguments);
+  if (arguments.threads != 0 || jobs.empty()) return threads;
+  std::uint64_t total = 0;
+  for (const FileJob& job : jobs) {
+    if (job.walked == nullptr) return threads;  // a size would take a look of its own
+    total += job.walked->size;
+  }
+  return total / jobs.size() < kSmallFileBytes ? std::min(threads, kSmallFileThreads) : threads;
+}
+
 // The passphrase as each run needs it, asked for once: twice on a terminal for encryption,
 // then the new one for migrate. A run that only reads containers keeps the container's
 // limits from the first byte.
@@ -300,7 +318,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
-  const unsigned threads = ThreadCount(arguments);
+  const unsigned threads = ThreadsFor(arguments, jobs);
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
   const UmaskForTheRun umask;

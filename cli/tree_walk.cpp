@@ -62,7 +62,9 @@ void Walk(const std::shared_ptr<const FileDescriptor>& folder, const std::string
         Walk(sub, child, command, result);
       }
     } else if (S_ISREG(status.st_mode) && TakenByCommand(command, name)) {
-      result.files.push_back({child, {folder, name, status.st_dev, status.st_ino}});
+      result.files.push_back({child,
+                              {folder, name, status.st_dev, status.st_ino,
+                               static_cast<std::uint64_t>(status.st_size)}});
     }
   }
 }

@@ -75,11 +75,16 @@ void CommitBatch::Flush() {
 void CommitBatch::MakeDurableAndName(std::vector<std::unique_ptr<Waiting>> batch) {
   if (batch.empty()) return;
   // One flush of each file system the batch wrote to; where that fails, each file's own.
+  // A result is on its folder's file system; results come folder after folder.
   std::set<dev_t> flushed;
+  const FileDescriptor* lastFolder = nullptr;
   int failure = 0;
   for (const auto& waiting : batch) {
+    const FileDescriptor* folder = waiting->file.folder_.get();
+    if (folder == lastFolder) continue;
+    lastFolder = folder;
     struct stat status {};
-    if (::fstat(waiting->file.fd_.Get(), &status) != 0) {
+    if (::fstat(folder->Get(), &status) != 0) {
       failure = errno;
       break;
     }
@@ -95,7 +100,7 @@ void CommitBatch::MakeDurableAndName(std::vector<std::unique_ptr<Waiting>> batch
       if (failure != 0 && ::fsync(file.fd_.Get()) != 0) throw InOutError::FromSystemError(errno);
       file.Name(true);
       file.fd_.Close();
-      folders_.Add(file.folder_->Get());
+      folders_.Add(file.folder_);
     } catch (...) {
       file.Discard();
       if (waiting->failed) waiting->failed(std::current_exception());

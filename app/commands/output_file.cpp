@@ -342,7 +342,7 @@ void OutputFile::Commit() {
   }
   fd_.Close();
   if (folderSyncs_ != nullptr) {
-    folderSyncs_->Add(folder_->Get());
+    folderSyncs_->Add(folder_);
     return;
   }
   // The name itself lives in the folder; some file systems cannot flush a folder at all.

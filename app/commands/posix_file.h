@@ -74,6 +74,7 @@ struct FolderEntry {
   std::string name;
   dev_t device = 0;
   ino_t inode = 0;
+  std::uint64_t size = 0;  // as the walk saw it
 };
 
 // The errno of an input that a walk found but that is no longer that regular file (a link,
