@@ -158,6 +158,8 @@ struct JobContext {
 
 age::AgeCommandOptions AgeOptions(const Arguments& arguments, const FileCommandOptions& options) {
   age::AgeCommandOptions age;
+  age.walkedIn = options.walkedIn;
+  age.outNameIsDefault = options.outNameIsDefault;
   age.progress = options.progress;
   age.parallel = options.parallel;
   age.replaceExisting = options.replaceExisting;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 #include "app/commands/chunk_pipeline.h"
@@ -111,10 +110,8 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   output.DeferFolderSync(options.folderSyncs);
   output.DeferCommit(options.commitBatch, options.namingFailed);
   errno = 0;
-  const bool outOpened = options.walkedIn != nullptr
-                             ? output.Open(options.walkedIn->folder,
-                                           std::filesystem::path(outPath).filename().string())
-                             : output.Open(outPath);
+  const bool outOpened = options.walkedIn != nullptr ? output.OpenBeside(*options.walkedIn, outPath)
+                                                     : output.Open(outPath);
   if (!outOpened) return OpenFailure(FileCommandResult::CannotOpenOut);
   // Different texts can still name one file (./x, a link); writing it would destroy the
   // input while it is being read.

@@ -148,6 +148,15 @@ bool OutputFile::Open(std::shared_ptr<const FileDescriptor> folder, const std::s
   return OpenReplacement(&entry);
 }
 
+bool OutputFile::OpenBeside(const FolderEntry& in, const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (!IsNameInFolder(name)) {
+    errno = EISDIR;
+    return false;
+  }
+  return Open(in.folder, name);
+}
+
 bool OutputFile::OpenThroughLink(const std::string& name, const struct stat& link) {
   // The kernel follows the link, so one it would not let this user follow is refused here
   // as it would be for any other program; nothing is opened for writing yet.

@@ -87,6 +87,9 @@ class OutputFile {
   bool Open(const std::string& path);
   // The same for name in an open folder: nothing above it is looked up again.
   bool Open(std::shared_ptr<const FileDescriptor> folder, const std::string& name);
+  // The last part of path, in the folder where a walk found in (see FolderEntry): an out
+  // name made from a walked in name.
+  bool OpenBeside(const FolderEntry& in, const std::string& path);
 
   // True when Open found the file of status under the final name (followed through a link):
   // writing there would destroy it.
