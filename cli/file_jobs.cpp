@@ -79,6 +79,15 @@ FileIdentity IdentityOf(const std::string& path) {
   if (const FolderEntry* entry = WalkedEntry(path)) return std::pair{entry->device, entry->inode};
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) return std::pair{status.st_dev, status.st_ino};
+  // A name not yet made: its folder's identity and its last part, which one look tells
+  // apart without resolving the whole path.
+  const std::filesystem::path location(path);
+  const std::string name = location.filename().string();
+  const std::filesystem::path folder = location.parent_path();
+  if (name != "." && name != ".." && !name.empty() &&
+      ::stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + "/" + name;
+  }
   std::error_code error;
   const auto absolute = std::filesystem::weakly_canonical(path, error);
   return error ? path : absolute.string();

@@ -29,7 +29,7 @@ void RunOnThreads(unsigned atOnce, const std::function<void()>& work);
 std::uint64_t ExpectedTotal(const std::vector<std::string>& paths);
 
 // What tells two names of one file apart from two files: the device and inode of an existing
-// file, or for a name not yet made, the absolute path it would have.
+// file, or for a name not yet made, its folder's device and inode with its last part.
 using FileIdentity = std::variant<std::pair<dev_t, ino_t>, std::string>;
 FileIdentity IdentityOf(const std::string& path);
 
