@@ -211,9 +211,10 @@ int ReportFailure(const FileJob& job, std::exception_ptr failure) {
   }
 }
 
-// One file's command, its message reported; the exit status it deserves.
+// One file's command, its message reported; the exit status it deserves. With --verbose the
+// line that tells of its success goes to done, to be reported once the result is durable.
 int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& algorithms,
-           const FileCommandOptions& options) {
+           const FileCommandOptions& options, std::string& done) {
   try {
     if (InterruptFlag::Raised()) throw OperationCancelled();  // a file not yet begun
     const FileCommandOutcome outcome = RunCommandOn(job, context, algorithms, options);
@@ -226,9 +227,9 @@ int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& a
     }
     if (status == kExitSuccess && context.arguments.verbose) {
       const bool found = options.candidates != nullptr && outcome.cipher;
-      Report(job.prefix +
+      done = job.prefix +
              (context.arguments.command == Command::Migrate ? "File migrated" : outcome.message) +
-             (found ? " (" + algorithms.Item(*outcome.cipher).text + ")" : std::string()));
+             (found ? " (" + algorithms.Item(*outcome.cipher).text + ")" : std::string());
     }
     return status;
   } catch (...) {
@@ -323,6 +324,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   const unsigned threads = ThreadsFor(arguments, jobs);
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
+  std::vector<std::string> doneLines(jobs.size());
   const UmaskForTheRun umask;
   FolderSyncs folderSyncs;
   // Results named later, together, report their failures here: by then the job that made
@@ -356,7 +358,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
         progress.Update(i, done);
         return !InterruptFlag::Raised();
       };
-      statuses[i] = RunJob(jobs[i], context, own, options);
+      statuses[i] = RunJob(jobs[i], context, own, options, doneLines[i]);
     }
   };
   RunOnThreads(atOnce, work);
@@ -372,6 +374,10 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (int& status : statuses) {
       if (status == kExitSuccess) status = kExitFailure;
     }
+  }
+  // Success is told only of results that are durable under their names.
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (statuses[i] == kExitSuccess && !doneLines[i].empty()) Report(doneLines[i]);
   }
   return statuses;
 }
