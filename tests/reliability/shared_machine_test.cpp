@@ -335,6 +335,30 @@ TEST(SharedMachine, WalkRacedByFifosAndDevicesNeverHangs) {
   }
 }
 
+// Returns once a thread of process pid waits for the other end of a FIFO, as the kernel tells
+// (or, where it does not say, after a pause that is long enough on an idle machine).
+void WaitUntilWaitingForAFifo(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::string wchan;
+      try {
+        wchan = ReadFile(task.path().string() + "/wchan");
+      } catch (const std::exception&) {
+        continue;  // the thread ended meanwhile
+      }
+      if (wchan == "wait_for_partner") return;
+      if (wchan.empty() || wchan == "0") {
+        std::this_thread::sleep_for(300ms);
+        return;
+      }
+    }
+    std::this_thread::sleep_for(2ms);
+  }
+}
+
 // Every wait ends on SIGINT or SIGTERM with 128 + the signal: a worker waiting to open a FIFO
 // among other files, a single FIFO IN, a FIFO OUT without a reader.
 TEST(SharedMachine, InterruptsEndEveryWait) {
@@ -359,7 +383,7 @@ TEST(SharedMachine, InterruptsEndEveryWait) {
       SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(signal));
       const std::string prefix = folder.Path() + ".run";
       const pid_t child = StartCli({c.args, folder.Path(), "", std::nullopt}, prefix);
-      std::this_thread::sleep_for(300ms);  // long enough to be waiting; any moment will do
+      WaitUntilWaitingForAFifo(child);
       ::kill(child, signal);
       const CliResult r = FinishCli(child, prefix, 10s);
       EXPECT_EQ(r.status, status) << r.err;
