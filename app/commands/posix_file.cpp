@@ -1,6 +1,7 @@
 #include "app/commands/posix_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -161,19 +162,14 @@ bool InputFile::Open(const std::string& path, bool regularOnly) {
   if (S_ISFIFO(status.st_mode)) {
     // A named pipe that has no writer yet reads as empty at once when opened non-blocking, which
     // would encrypt nothing and call it a success. Wait for the writer, as any reader of a pipe
-    // does, through the descriptor so that it is the same FIFO. An interrupt ends the wait.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
-    FileDescriptor waited;
-    do {
-      waited = FileDescriptor(::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-      if (!waited.IsOpen() && errno == ENOENT) {
-        waited = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-      }
-      if (!waited.IsOpen() && errno == EINTR) OnInterruptedCall();
-    } while (!waited.IsOpen() && errno == EINTR);
-    fd = std::move(waited);
-    if (!fd.IsOpen()) return OpenFailedForLackOfResources();
-    if (::fstat(fd.Get(), &status) != 0) return false;
+    // does, on this descriptor: a writer that already came, wrote and left while a second open
+    // waited would leave that open waiting for good. The wait ends on bytes, on the writer
+    // leaving, or on an interrupt.
+    pollfd ready{fd.Get(), POLLIN, 0};
+    while (::poll(&ready, 1, -1) < 0) {
+      if (errno != EINTR) return false;
+      OnInterruptedCall();
+    }
   }
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;

@@ -413,13 +413,31 @@ TEST(SharedMachine, PlaintextFromAStreamIsPrivate) {
   EXPECT_EQ(LinkStatus(folder / "from-stdin").st_mode & 07777, 0600u & ~mask);
   EXPECT_EQ(ReadFile(folder / "from-stdin"), kSecret);
 
+  // The writer already waits when the tool opens the FIFO, so it may write and leave before
+  // the tool reads: the tool must still get its bytes, and not wait for another writer. The
+  // moment is the scheduler's, so it is tried many times.
   ASSERT_EQ(::mkfifo((folder / "feed").c_str(), 0644), 0);
-  std::thread feeder([&] { WriteFile(folder / "feed", sealed); });
-  const CliResult fromFifo =
-      Cli(folder, {"decrypt-file", "--passphrase-file", "pw", "-o", "from-fifo", "feed"});
-  feeder.join();
-  EXPECT_EQ(fromFifo.status, 0) << fromFifo.err;
-  EXPECT_EQ(LinkStatus(folder / "from-fifo").st_mode & 07777, 0600u & ~mask);
+  const auto end = std::chrono::steady_clock::now() + 1500ms;
+  for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ::unlink((folder / "from-fifo").c_str());
+    std::thread feeder([&] { WriteFile(folder / "feed", sealed); });
+    std::this_thread::sleep_for(2ms);
+    const std::string prefix = folder.Path() + ".run";
+    const pid_t child =
+        StartCli({{"decrypt-file", "--passphrase-file", "pw", "-o", "from-fifo", "feed"},
+                  folder.Path(),
+                  "",
+                  std::nullopt},
+                 prefix);
+    const CliResult fromFifo = FinishCli(child, prefix, 10s);
+    // A feeder still waiting for a reader is let go.
+    ::close(::open((folder / "feed").c_str(), O_RDONLY | O_NONBLOCK));
+    feeder.join();
+    ASSERT_EQ(fromFifo.status, 0) << fromFifo.err;
+    ASSERT_EQ(ReadFile(folder / "from-fifo"), kSecret);
+    EXPECT_EQ(LinkStatus(folder / "from-fifo").st_mode & 07777, 0600u & ~mask);
+  }
 }
 
 }  // namespace
