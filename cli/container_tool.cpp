@@ -166,7 +166,7 @@ int VerifyOne(const std::string& path, const ContainerCheckBlocks& candidates,
   return Guarded(label, [&] {
     InputFile file;
     errno = 0;
-    if (!standardInput && !file.Open(path)) {
+    if (!standardInput && !OpenIn(file, path)) {
       const std::string why = errno != 0 ? SystemReason(errno) : ProbeOpenFailure(path, false);
       Report(why == SystemReason(EISDIR) ? FolderInRefusal(label, true) : label + ": " + why);
       return int{kExitFailure};

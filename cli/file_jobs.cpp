@@ -1,18 +1,49 @@
 #include "cli/file_jobs.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "app/commands/parallel_tuning.h"
+#include "cli/interrupt.h"
 #include "cli/run.h"
 #include "cli/tree_names.h"
 #include "cli/tree_walk.h"
 
 namespace norvane::cli {
+
+namespace {
+
+// The files the walk of the running -r found, by path; set while its files are run.
+const std::unordered_map<std::string, FolderEntry>* walked = nullptr;
+
+// Each folder the walk keeps open holds a descriptor until the run ends: the soft limit goes
+// up to the hard one, which only the administrator sets.
+void AllowEveryDescriptor() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace
+
+const FolderEntry* WalkedEntry(const std::string& path) noexcept {
+  if (walked == nullptr) return nullptr;
+  const auto found = walked->find(path);
+  return found == walked->end() ? nullptr : &found->second;
+}
+
+bool OpenIn(InputFile& file, const std::string& path) {
+  const FolderEntry* entry = WalkedEntry(path);
+  return entry != nullptr ? file.Open(*entry) : file.Open(path);
+}
 
 unsigned ThreadCount(const Arguments& arguments) {
   return arguments.threads != 0 ? arguments.threads : DefaultThreadCount();
@@ -20,7 +51,12 @@ unsigned ThreadCount(const Arguments& arguments) {
 
 void RunOnThreads(unsigned atOnce, const std::function<void()>& work) {
   std::vector<std::jthread> pool;
-  for (unsigned t = 1; t < atOnce; ++t) pool.emplace_back(work);
+  for (unsigned t = 1; t < atOnce; ++t) {
+    pool.emplace_back([&work] {
+      const InterruptibleThread interruptible;
+      work();
+    });
+  }
   work();
 }
 
@@ -28,6 +64,11 @@ std::uint64_t ExpectedTotal(const std::vector<std::string>& paths) {
   std::uint64_t total = 0;
   for (const auto& path : paths) {
     struct stat status {};
+    // The walk saw it a moment ago.
+    if (const FolderEntry* entry = WalkedEntry(path)) {
+      total += entry->size;
+      continue;
+    }
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
     total += static_cast<std::uint64_t>(status.st_size);
   }
@@ -35,8 +76,18 @@ std::uint64_t ExpectedTotal(const std::vector<std::string>& paths) {
 }
 
 FileIdentity IdentityOf(const std::string& path) {
+  if (const FolderEntry* entry = WalkedEntry(path)) return std::pair{entry->device, entry->inode};
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) return std::pair{status.st_dev, status.st_ino};
+  // A name not yet made: its folder's identity and its last part, which one look tells
+  // apart without resolving the whole path.
+  const std::filesystem::path location(path);
+  const std::string name = location.filename().string();
+  const std::filesystem::path folder = location.parent_path();
+  if (name != "." && name != ".." && !name.empty() &&
+      ::stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + "/" + name;
+  }
   std::error_code error;
   const auto absolute = std::filesystem::weakly_canonical(path, error);
   return error ? path : absolute.string();
@@ -67,8 +118,10 @@ int CombinedStatus(const std::vector<int>& statuses) {
 }
 
 int RunRecursively(const Arguments& arguments, const RunFiles& run) {
+  AllowEveryDescriptor();
   Arguments expanded = arguments;
   expanded.inputs.clear();
+  std::unordered_map<std::string, FolderEntry> found;
   std::size_t walkFailures = 0;
   for (const std::string& in : arguments.inputs) {
     struct stat status {};
@@ -79,9 +132,20 @@ int RunRecursively(const Arguments& arguments, const RunFiles& run) {
     WalkResult walk = WalkFolder(in, arguments.command);
     for (const std::string& failure : walk.failures) Report(failure);
     walkFailures += walk.failures.size();
-    for (std::string& file : walk.files) expanded.inputs.push_back(std::move(file));
+    for (WalkedFile& file : walk.files) {
+      expanded.inputs.push_back(file.path);
+      found.emplace(std::move(file.path), std::move(file.entry));
+    }
   }
-  const std::optional<std::vector<int>> statuses = run(expanded);
+  walked = &found;
+  std::optional<std::vector<int>> statuses;
+  try {
+    statuses = run(expanded);
+  } catch (...) {
+    walked = nullptr;
+    throw;
+  }
+  walked = nullptr;
   if (!statuses) return kExitUsage;
   std::vector<int> all = *statuses;
   all.insert(all.end(), walkFailures, kExitFailure);

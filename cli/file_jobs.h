@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include "app/commands/posix_file.h"
 #include "cli/arguments.h"
 
 namespace norvane::cli {
@@ -28,7 +29,7 @@ void RunOnThreads(unsigned atOnce, const std::function<void()>& work);
 std::uint64_t ExpectedTotal(const std::vector<std::string>& paths);
 
 // What tells two names of one file apart from two files: the device and inode of an existing
-// file, or for a name not yet made, the absolute path it would have.
+// file, or for a name not yet made, its folder's device and inode with its last part.
 using FileIdentity = std::variant<std::pair<dev_t, ino_t>, std::string>;
 FileIdentity IdentityOf(const std::string& path);
 
@@ -41,8 +42,17 @@ int CombinedStatus(const std::vector<int>& statuses);
 
 // -r: every folder among the INs stands for the files below it that the command takes; the
 // files then go to run as several INs do (its statuses, or nothing after a usage error it
-// reported), and a summary line closes the run.
+// reported), and a summary line closes the run. While run runs, WalkedEntry tells the
+// files found from those named.
 using RunFiles = std::function<std::optional<std::vector<int>>(const Arguments& expanded)>;
 int RunRecursively(const Arguments& arguments, const RunFiles& run);
+
+// The entry the walk of this run found under path (see WalkFolder), to open it by; null
+// for a path the user named. Safe to call from the threads of the run.
+const FolderEntry* WalkedEntry(const std::string& path) noexcept;
+
+// Opens an IN: a walked one through its entry (refused with errno kEntryChanged when it is
+// no longer the regular file the walk saw), any other by its name.
+bool OpenIn(InputFile& file, const std::string& path);
 
 }  // namespace norvane::cli

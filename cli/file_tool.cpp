@@ -1,4 +1,5 @@
 // encrypt-file, decrypt-file and migrate, on one IN or on several at once.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <variant>
@@ -16,6 +18,7 @@
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "app/commands/posix_file.h"
 #include "cli/file_jobs.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
@@ -35,20 +38,39 @@ struct FileJob {
   std::string in;
   std::string out;
   std::string prefix;  // put before its messages: "IN: " when there are several files
+  const FolderEntry* walked = nullptr;  // IN as the walk found it; OUT is in its folder
 };
 
 // True when writing OUT would replace a file: a regular one, or a link that leads nowhere.
-// A FIFO or a device is written in place and a folder refused when the command opens it, so
-// neither needs --force.
-bool Exists(const std::string& path) {
+// A FIFO or a device at an OUT the user named is written in place and a folder refused when
+// the command opens it, so neither needs --force. At a default OUT anything is in the way.
+bool Exists(const std::string& path, bool named) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+  if (named && ::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
   return ::lstat(path.c_str(), &status) == 0;
 }
 
 bool IsFolder(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// What a walked IN's OUT, a name in the same folder, is: whether anything is there, and the
+// identity that tells it from the other files of the run.
+struct WalkedOut {
+  bool exists = false;
+  FileIdentity identity;
+};
+
+WalkedOut LookAtWalkedOut(const FileJob& job) {
+  const std::string name = std::filesystem::path(job.out).filename().string();
+  struct stat status {};
+  if (::fstatat(job.walked->folder->Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    // Nothing there: its path as the walk spelled it is its identity.
+    return {false, job.out};
+  }
+  if (S_ISLNK(status.st_mode)) return {true, IdentityOf(job.out)};
+  return {true, std::pair{status.st_dev, status.st_ino}};
 }
 
 // Every IN with its OUT, or a usage error reported. All of it is checked before anything is
@@ -78,17 +100,21 @@ std::optional<std::vector<FileJob>> PlanJobs(const Arguments& arguments) {
       Report(in + ": " + std::string(FileCommandMessage(FileCommandResult::EqualNames)));
       return std::nullopt;
     }
-    // A script should not replace a file silently; this only refuses early what the command
-    // itself refuses when it names its result.
-    if (!arguments.force && Exists(*out)) {
-      Report(ExistsMessage(*out));
-      return std::nullopt;
-    }
-    jobs.push_back({in, *out, several ? in + ": " : ""});
+    jobs.push_back({in, *out, several ? in + ": " : "", WalkedEntry(in)});
   }
   std::set<FileIdentity> outs;
   for (const auto& job : jobs) {
-    const FileIdentity out = IdentityOf(job.out);
+    // A script should not replace a file silently; this only refuses early what the command
+    // itself refuses when it names its result. The same text as IN is left to the command's
+    // own refusal.
+    const WalkedOut walkedOut = job.walked != nullptr ? LookAtWalkedOut(job) : WalkedOut{};
+    const bool exists =
+        job.walked != nullptr ? walkedOut.exists : Exists(job.out, arguments.out.has_value());
+    if (!arguments.force && job.out != job.in && exists) {
+      Report(ExistsMessage(job.out));
+      return std::nullopt;
+    }
+    const FileIdentity out = job.walked != nullptr ? walkedOut.identity : IdentityOf(job.out);
     // Replacing a file that another job is reading would make the result depend on timing,
     // and lose that IN. Its own IN is left to the command, which refuses it by itself.
     const auto in = ins.find(out);
@@ -142,6 +168,8 @@ struct JobContext {
 
 age::AgeCommandOptions AgeOptions(const Arguments& arguments, const FileCommandOptions& options) {
   age::AgeCommandOptions age;
+  age.walkedIn = options.walkedIn;
+  age.outNameIsDefault = options.outNameIsDefault;
   age.progress = options.progress;
   age.parallel = options.parallel;
   age.replaceExisting = options.replaceExisting;
@@ -176,21 +204,10 @@ FileCommandOutcome RunCommandOn(const FileJob& job, const JobContext& context,
   }
 }
 
-// One file's command, its message reported; the exit status it deserves.
-int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& algorithms,
-           const FileCommandOptions& options) {
+// A failure of one file's command, its message reported; the exit status it deserves.
+int ReportFailure(const FileJob& job, std::exception_ptr failure) {
   try {
-    if (InterruptFlag::Raised()) throw OperationCancelled();  // a file not yet begun
-    const FileCommandOutcome outcome = RunCommandOn(job, context, algorithms, options);
-    const int status = StatusOf(outcome);
-    if (status != kExitSuccess) Report(DescribeOutcome(outcome, job.in, job.out));
-    if (status == kExitSuccess && context.arguments.verbose) {
-      const bool found = options.candidates != nullptr && outcome.cipher;
-      Report(job.prefix +
-             (context.arguments.command == Command::Migrate ? "File migrated" : outcome.message) +
-             (found ? " (" + algorithms.Item(*outcome.cipher).text + ")" : std::string()));
-    }
-    return status;
+    std::rethrow_exception(failure);
   } catch (const OutputExists&) {
     // Another program made OUT while this one worked: it stays, as the early check promised.
     Report(job.prefix + ExistsMessage(job.out));
@@ -202,6 +219,50 @@ int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& a
     Report(DescribeError(error, job.in, job.out));
     return kExitFailure;
   }
+}
+
+// One file's command, its message reported; the exit status it deserves. With --verbose the
+// line that tells of its success goes to done, to be reported once the result is durable.
+int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& algorithms,
+           const FileCommandOptions& options, std::string& done) {
+  try {
+    if (InterruptFlag::Raised()) throw OperationCancelled();  // a file not yet begun
+    const FileCommandOutcome outcome = RunCommandOn(job, context, algorithms, options);
+    const int status = StatusOf(outcome);
+    if (job.walked != nullptr && outcome.result == FileCommandResult::CannotOpenIn &&
+        outcome.systemError == kEntryChanged) {
+      Report(job.in + ": no longer the regular file found in its folder; skipped");
+    } else if (status != kExitSuccess) {
+      Report(DescribeOutcome(outcome, job.in, job.out));
+    }
+    if (status == kExitSuccess && context.arguments.verbose) {
+      const bool found = options.candidates != nullptr && outcome.cipher;
+      done = job.prefix +
+             (context.arguments.command == Command::Migrate ? "File migrated" : outcome.message) +
+             (found ? " (" + algorithms.Item(*outcome.cipher).text + ")" : std::string());
+    }
+    return status;
+  } catch (...) {
+    return ReportFailure(job, std::current_exception());
+  }
+}
+
+// Files this small gain nothing from more than a few threads: each is a handful of system
+// calls on its folder, and further threads only wait in the kernel for the folder's locks,
+// which costs system time (bench/small_files_bench.sh).
+constexpr unsigned kSmallFileThreads = 4;
+constexpr std::uint64_t kSmallFileBytes = 256 * 1024;
+
+// --threads, or one per core; a few for a walk that found small files.
+unsigned ThreadsFor(const Arguments& arguments, const std::vector<FileJob>& jobs) {
+  const unsigned threads = ThreadCount(arguments);
+  if (arguments.threads != 0 || jobs.empty()) return threads;
+  std::uint64_t total = 0;
+  for (const FileJob& job : jobs) {
+    if (job.walked == nullptr) return threads;  // a size would take a look of its own
+    total += job.walked->size;
+  }
+  return total / jobs.size() < kSmallFileBytes ? std::min(threads, kSmallFileThreads) : threads;
 }
 
 // The passphrase as each run needs it, asked for once: twice on a terminal for encryption,
@@ -280,10 +341,17 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
 
   // One file per thread, as many at once as there are threads; the threads left over help
   // to decrypt the files.
-  const unsigned threads = ThreadCount(arguments);
+  const unsigned threads = ThreadsFor(arguments, jobs);
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
+  std::vector<std::string> doneLines(jobs.size());
+  const UmaskForTheRun umask;
   FolderSyncs folderSyncs;
+  // Results named later, together, report their failures here: by then the job that made
+  // one may have reported its success already.
+  std::mutex namingMutex;
+  std::map<std::size_t, int> namingStatuses;
+  CommitBatch batch(folderSyncs, CommitBatch::LimitForDescriptors());
   std::atomic<std::size_t> next = 0;
   // Each thread keys components of its own; the list's selection says which cipher.
   const auto work = [&] {
@@ -295,6 +363,14 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
       options.replaceExisting = arguments.force;
       if (checkBlocks) options.candidates = &*checkBlocks;
       options.folderSyncs = &folderSyncs;
+      options.commitBatch = &batch;
+      options.namingFailed = [&, i](std::exception_ptr failure) {
+        const int status = ReportFailure(jobs[i], failure);
+        const std::lock_guard lock(namingMutex);
+        namingStatuses[i] = status;
+      };
+      options.walkedIn = jobs[i].walked;
+      options.outNameIsDefault = !arguments.out;
       // Without --threads the cipher's speed picks the count, within this file's share.
       const unsigned share = std::max(1u, threads / atOnce);
       (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) = share;
@@ -302,13 +378,15 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
         progress.Update(i, done);
         return !InterruptFlag::Raised();
       };
-      statuses[i] = RunJob(jobs[i], context, own, options);
+      statuses[i] = RunJob(jobs[i], context, own, options, doneLines[i]);
     }
   };
   RunOnThreads(atOnce, work);
   bar.Finish();
-  // Every result is named; one flush per folder makes the names durable, and only then has
-  // the run succeeded.
+  // Every result is durable and named; one flush per folder makes the names durable, and
+  // only then has the run succeeded.
+  batch.Flush();
+  for (const auto& [i, status] : namingStatuses) statuses[i] = status;
   try {
     folderSyncs.Sync();
   } catch (const std::exception& error) {
@@ -316,6 +394,10 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     for (int& status : statuses) {
       if (status == kExitSuccess) status = kExitFailure;
     }
+  }
+  // Success is told only of results that are durable under their names.
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (statuses[i] == kExitSuccess && !doneLines[i].empty()) Report(doneLines[i]);
   }
   return statuses;
 }

@@ -140,7 +140,12 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     OutputFile output(OutputFile::Temporary::PreferUnnamed, arguments.force
                                                                 ? OutputFile::Existing::Replace
                                                                 : OutputFile::Existing::Refuse);
-    if (!fromStdin && S_ISREG(file.Status().st_mode)) output.SetNewFileMode(file.Status().st_mode);
+    // Plaintext from a stream has no bits to keep: it is the caller's alone.
+    if (!fromStdin && S_ISREG(file.Status().st_mode)) {
+      output.SetNewFileMode(file.Status().st_mode);
+    } else if (!encrypt) {
+      output.SetNewFileMode(kPrivateFileMode);
+    }
     errno = 0;
     if (!toStdout && !output.Open(*arguments.out)) {
       Report(outLabel + ": " +

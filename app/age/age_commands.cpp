@@ -121,6 +121,12 @@ ReadResult DecryptAll(ByteSource& input, const struct stat& status, std::string_
   return result;
 }
 
+// A walked in file's out name is made in the folder the walk found it in.
+bool OpenOut(OutputFile& output, const std::string& outPath, const AgeCommandOptions& options) {
+  return options.walkedIn != nullptr ? output.OpenBeside(*options.walkedIn, outPath)
+                                     : output.Open(outPath);
+}
+
 OutputFile::Existing ExistingRule(const AgeCommandOptions& options) {
   return options.replaceExisting ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse;
 }
@@ -154,7 +160,8 @@ bool AgeFileWriter::Open(const std::string& outPath, std::string_view passphrase
                          mode_t newFileMode) {
   output_.emplace(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
   output_->SetNewFileMode(newFileMode);
-  if (!output_->Open(outPath)) return false;
+  if (options.outNameIsDefault) output_->OutNameIsDefault();
+  if (!OpenOut(*output_, outPath, options)) return false;
   sink_.emplace(*output_);
   writer_.emplace(*sink_, passphrase,
                   WriteSettings{.workFactor = options.workFactor,
@@ -227,8 +234,12 @@ FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_vi
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
   OutputFile output(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
-  output.SetNewFileMode(input.Status().st_mode);
-  if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
+  output.SetNewFileMode(S_ISREG(input.Status().st_mode) ? input.Status().st_mode
+                                                        : kPrivateFileMode);
+  if (options.outNameIsDefault) output.OutNameIsDefault();
+  if (!OpenOut(output, outPath, options)) {
+    return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
+  }
   CancellableFdSource source(input.Fd(), options.progress);
   OutputFileSink sink(output);
   if (DecryptAll(source, input.Status(), passphrase, sink, options) ==

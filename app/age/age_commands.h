@@ -32,6 +32,10 @@ struct AgeCommandOptions {
   // When set, receives the digest of the plaintext that was read (encrypting) or written
   // (decrypting, verifying) by a command that succeeded.
   PlaintextDigest* plaintextDigest = nullptr;
+  // As for the container's file commands (see FileCommandOptions): the in file as a walk
+  // found it, its out name in the same folder; an out name made from the in name.
+  const FolderEntry* walkedIn = nullptr;
+  bool outNameIsDefault = false;
 };
 
 // How many first bytes LooksLikeAge wants to see: the armor may follow some white space.

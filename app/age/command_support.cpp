@@ -1,5 +1,7 @@
 #include "app/age/command_support.h"
 
+#include <cerrno>
+
 namespace norvane::age {
 
 unsigned ThreadsFor(const struct stat& status, const ParallelTuning& tuning) {
@@ -15,8 +17,13 @@ std::optional<FileCommandOutcome> OpenNamed(std::string_view inName, std::string
   if (outName.empty()) return MakeFileCommandOutcome(FileCommandResult::EmptyOutName);
   if (inName == outName) return MakeFileCommandOutcome(FileCommandResult::EqualNames);
   outPath = ResolveAgainst(options.baseFolder, std::string(outName));
-  if (!input.Open(ResolveAgainst(options.baseFolder, std::string(inName)))) {
-    return MakeFileCommandOutcome(FileCommandResult::CannotOpenIn);
+  errno = 0;
+  if (options.walkedIn != nullptr
+          ? !input.Open(*options.walkedIn)
+          : !input.Open(ResolveAgainst(options.baseFolder, std::string(inName)))) {
+    FileCommandOutcome refused = MakeFileCommandOutcome(FileCommandResult::CannotOpenIn);
+    refused.systemError = errno;
+    return refused;
   }
   // Different texts can still name one file (./x, a link).
   if (NamesSameFile(outPath, input.Status())) {

@@ -114,24 +114,34 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   if (outName.empty()) return Outcome(FileCommandResult::EmptyOutName);
   if (inName == outName) return Outcome(FileCommandResult::EqualNames);
 
-  const std::string inPath = ResolveAgainst(options.baseFolder, std::string(inName));
   const std::string outPath = ResolveAgainst(options.baseFolder, std::string(outName));
   InputFile input;
   errno = 0;
-  if (!input.Open(inPath, options.regularInOnly)) {
-    return OpenFailure(FileCommandResult::CannotOpenIn);
-  }
-  // Different texts can still name one file (./x, a link); writing it would destroy the
-  // input while it is being read.
-  if (NamesSameFile(outPath, input.Status())) return Outcome(FileCommandResult::EqualNames);
+  const bool opened = options.walkedIn != nullptr
+                          ? input.Open(*options.walkedIn)
+                          : input.Open(ResolveAgainst(options.baseFolder, std::string(inName)),
+                                       options.regularInOnly);
+  if (!opened) return OpenFailure(FileCommandResult::CannotOpenIn);
   OutputFile output(OutputFile::Temporary::PreferUnnamed, options.replaceExisting
                                                               ? OutputFile::Existing::Replace
                                                               : OutputFile::Existing::Refuse);
-  // A 0600 container decrypts to a 0600 plaintext; a pipe's bits say nothing about the data.
-  if (S_ISREG(input.Status().st_mode)) output.SetNewFileMode(input.Status().st_mode);
+  // A 0600 container decrypts to a 0600 plaintext. A pipe's bits say nothing about the data,
+  // so plaintext from one is kept private.
+  if (S_ISREG(input.Status().st_mode)) {
+    output.SetNewFileMode(input.Status().st_mode);
+  } else if (direction == Direction::Decrypt) {
+    output.SetNewFileMode(kPrivateFileMode);
+  }
+  if (options.outNameIsDefault) output.OutNameIsDefault();
   output.DeferFolderSync(options.folderSyncs);
+  output.DeferCommit(options.commitBatch, options.namingFailed);
   errno = 0;
-  if (!output.Open(outPath)) return OpenFailure(FileCommandResult::CannotOpenOut);
+  const bool outOpened = options.walkedIn != nullptr ? output.OpenBeside(*options.walkedIn, outPath)
+                                                     : output.Open(outPath);
+  if (!outOpened) return OpenFailure(FileCommandResult::CannotOpenOut);
+  // Different texts can still name one file (./x, a link); writing it would destroy the
+  // input while it is being read.
+  if (output.Replaces(input.Status())) return Outcome(FileCommandResult::EqualNames);
 
   // Detection reads the stored check block first and keys only the cipher it names.
   const bool detect = direction == Direction::Decrypt && options.candidates != nullptr;

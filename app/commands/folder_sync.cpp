@@ -24,8 +24,20 @@ void FolderSyncs::Add(int folderFd) {
   }
 }
 
+void FolderSyncs::Add(const std::shared_ptr<const FileDescriptor>& folder) {
+  {
+    // The results of a run come folder after folder: most are in the one before.
+    const std::lock_guard lock(mutex_);
+    if (folder == last_) return;
+  }
+  Add(folder->Get());
+  const std::lock_guard lock(mutex_);
+  last_ = folder;
+}
+
 void FolderSyncs::Sync() {
   const std::lock_guard lock(mutex_);
+  last_.reset();
   auto folders = std::move(folders_);
   folders_.clear();
   for (auto& [identity, folder] : folders) {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -21,6 +22,8 @@ class FolderSyncs {
 
   // Keeps a descriptor of the folder fd stands for, once per folder.
   void Add(int folderFd);
+  // The same for a shared folder descriptor; the one added last is known without a look.
+  void Add(const std::shared_ptr<const FileDescriptor>& folder);
 
   // Flushes every folder added; raises InOutError for the first that fails (a file system
   // that cannot flush a folder at all is not a failure). The list is empty afterwards.
@@ -29,6 +32,7 @@ class FolderSyncs {
  private:
   std::mutex mutex_;
   std::map<std::pair<dev_t, ino_t>, FileDescriptor> folders_;
+  std::shared_ptr<const FileDescriptor> last_;
 };
 
 }  // namespace norvane

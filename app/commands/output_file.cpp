@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/commands/commit_batch.h"
 #include "app/commands/errors.h"
 
 namespace norvane {
@@ -20,13 +21,13 @@ namespace {
 constexpr mode_t kPrivateMode = 0600;
 constexpr int kNameAttempts = 100;
 
-// A name for a temporary file next to the final one: hidden, recognisable, and short enough
-// for any file system however long the final name is.
+// A name for a temporary file next to the final one: hidden, telling what made it, and short
+// enough for any file system however long the final name is.
 std::string FreshTemporaryName(const std::string& finalName) {
   // One per thread: commands on several files at once name their files at the same time.
   thread_local std::mt19937_64 generator{std::random_device{}()};
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".norvane-%012llx.tmp",
                 static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull));
   std::string name(1, '.');
   name.append(finalName, 0, 200);
@@ -53,6 +54,43 @@ void ThrowIfOutOfDescriptors() {
   }
 }
 
+bool IsNameInFolder(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+std::shared_ptr<const FileDescriptor> OpenFolder(const std::filesystem::path& folder) {
+  auto fd = std::make_shared<FileDescriptor>(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd->IsOpen()) return nullptr;
+  return fd;
+}
+
+// The kernel's protected_fifos rule at its strictest: in a sticky folder that the group or
+// others may write to, a FIFO, a device or a link owned neither by this user nor by the
+// folder's owner was put there by someone else, to be written into. Undecided counts as
+// planted.
+bool PlantedBySomeoneElse(int folder, const struct stat& file) {
+  if (file.st_uid == ::geteuid()) return false;
+  struct stat status {};
+  if (::fstat(folder, &status) != 0) return true;
+  const bool shared =
+      (status.st_mode & S_ISVTX) != 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return shared && file.st_uid != status.st_uid;
+}
+
+bool Same(const struct stat& a, const struct stat& b) noexcept {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens a FIFO or a device for writing; the wait for a FIFO's reader ends on an interrupt.
+FileDescriptor OpenForWriting(int folder, const char* name, int extraFlags) {
+  for (;;) {
+    FileDescriptor fd(::openat(folder, name, O_WRONLY | O_CLOEXEC | O_NOCTTY | extraFlags));
+    if (fd.IsOpen() || errno != EINTR) return fd;
+    ThrowIfInterrupted();
+  }
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -62,60 +100,137 @@ OutputFile::~OutputFile() {
 void OutputFile::Discard() noexcept {
   if (committed_) return;
   fd_.Close();
-  if (!temporaryName_.empty()) ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+  if (!temporaryName_.empty()) ::unlinkat(folder_->Get(), temporaryName_.c_str(), 0);
   temporaryName_.clear();
 }
 
+void OutputFile::Remember(const struct stat& found) noexcept {
+  found_ = std::pair{found.st_dev, found.st_ino};
+}
+
+bool OutputFile::Replaces(const struct stat& status) const noexcept {
+  return found_ && found_->first == status.st_dev && found_->second == status.st_ino;
+}
+
 bool OutputFile::Open(const std::string& path) {
-  struct stat entry {};
-  if (::lstat(path.c_str(), &entry) != 0) {
-    if (errno != ENOENT) return false;
-    return OpenReplacement(path, nullptr);
+  const std::filesystem::path location(path);
+  const std::string name = location.filename().string();
+  // The kernel walks the folder part as for any other program, links included.
+  std::shared_ptr<const FileDescriptor> folder = OpenFolder(location.parent_path());
+  if (folder == nullptr) {
+    ThrowIfOutOfDescriptors();
+    return false;
   }
-  // The kernel walks the path, so a link it would not let this user follow is refused here
+  if (!IsNameInFolder(name)) {
+    errno = EISDIR;
+    return false;
+  }
+  return Open(std::move(folder), name);
+}
+
+bool OutputFile::Open(std::shared_ptr<const FileDescriptor> folder, const std::string& name) {
+  folder_ = std::move(folder);
+  finalName_ = name;
+  struct stat entry {};
+  if (::fstatat(folder_->Get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return false;
+    return OpenReplacement(nullptr);
+  }
+  if (S_ISLNK(entry.st_mode)) return OpenThroughLink(name, entry);
+  Remember(entry);
+  if (S_ISDIR(entry.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (!S_ISREG(entry.st_mode)) return OpenInPlace(folder_->Get(), name, entry);
+  if (existing_ == Existing::Refuse) throw OutputExists();
+  if (::faccessat(folder_->Get(), name.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  return OpenReplacement(&entry);
+}
+
+bool OutputFile::OpenBeside(const FolderEntry& in, const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (!IsNameInFolder(name)) {
+    errno = EISDIR;
+    return false;
+  }
+  return Open(in.folder, name);
+}
+
+bool OutputFile::OpenThroughLink(const std::string& name, const struct stat& link) {
+  // The kernel follows the link, so one it would not let this user follow is refused here
   // as it would be for any other program; nothing is opened for writing yet.
-  FileDescriptor found(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  FileDescriptor found(::openat(folder_->Get(), name.c_str(), O_PATH | O_CLOEXEC));
   if (!found.IsOpen()) {
     ThrowIfOutOfDescriptors();
     // A dangling link is itself replaced: writing through it could create a file anywhere.
-    if (errno != ENOENT || !S_ISLNK(entry.st_mode)) return false;
+    if (errno != ENOENT) return false;
     if (existing_ == Existing::Refuse) throw OutputExists();
-    return OpenReplacement(path, nullptr);
+    return OpenReplacement(nullptr);
   }
   struct stat status {};
   if (::fstat(found.Get(), &status) != 0) return false;
+  Remember(status);
   if (S_ISDIR(status.st_mode)) {
     errno = EISDIR;
     return false;
   }
-  // A FIFO or a device is written in place: there is nothing there to replace.
   if (!S_ISREG(status.st_mode)) {
-    direct_ = true;
-    constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-    fd_ = FileDescriptor(::open(ProcPath(found.Get()).c_str(), kFlags));
-    // Without /proc the path is opened again; the kernel walks it under the same rules.
-    if (!fd_.IsOpen() && errno == ENOENT) fd_ = FileDescriptor(::open(path.c_str(), kFlags));
-    if (!fd_.IsOpen()) ThrowIfOutOfDescriptors();
-    return fd_.IsOpen();
+    if (writeInPlace_ && PlantedBySomeoneElse(folder_->Get(), link)) {
+      errno = EACCES;
+      return false;
+    }
+    return OpenInPlace(found.Get(), "", status);
   }
   if (existing_ == Existing::Refuse) throw OutputExists();
-  if (::faccessat(AT_FDCWD, ProcPath(found.Get()).c_str(), W_OK, AT_EACCESS) != 0 &&
-      (errno != ENOENT || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)) {
+  if (::faccessat(AT_FDCWD, ProcPath(found.Get()).c_str(), W_OK, AT_EACCESS) != 0) return false;
+  // The file replaced is the one the kernel reached, in its own folder.
+  const std::filesystem::path target = PathOf(found.Get());
+  const std::string targetName = target.filename().string();
+  if (!IsNameInFolder(targetName)) return false;
+  folder_ = OpenFolder(target.parent_path());
+  if (folder_ == nullptr) {
+    ThrowIfOutOfDescriptors();
     return false;
   }
-  // Through a link the file replaced is the one the kernel reached, named as it named it.
-  const std::string target = S_ISLNK(entry.st_mode) ? PathOf(found.Get()) : path;
-  return !target.empty() && OpenReplacement(target, &status);
+  finalName_ = targetName;
+  return OpenReplacement(&status);
 }
 
-bool OutputFile::OpenReplacement(const std::string& target, const struct stat* replaced) {
-  const std::filesystem::path location(target);
-  finalName_ = location.filename().string();
-  if (finalName_.empty() || finalName_ == "." || finalName_ == "..") return false;
-  const std::filesystem::path folder = location.parent_path();
-  folder_ = FileDescriptor(
-      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder_.IsOpen() || !OpenTemporary()) {
+// found is a FIFO, a device or a socket: name inside folder, or the file folder itself
+// stands for when name is empty (reached through a link).
+bool OutputFile::OpenInPlace(int folder, const std::string& name, const struct stat& found) {
+  if (!writeInPlace_) {
+    // A made-up out name never leads into a FIFO: it is a file in the way.
+    if (existing_ == Existing::Refuse) throw OutputExists();
+    return OpenReplacement(nullptr);
+  }
+  if (!name.empty() && PlantedBySomeoneElse(folder, found)) {
+    errno = EACCES;
+    return false;
+  }
+  if (name.empty()) {
+    fd_ = OpenForWriting(AT_FDCWD, ProcPath(folder).c_str(), 0);
+  } else {
+    fd_ = OpenForWriting(folder, name.c_str(), O_NOFOLLOW);
+  }
+  if (!fd_.IsOpen()) {
+    ThrowIfOutOfDescriptors();
+    return false;
+  }
+  // Whatever was put there while the open waited is not written to.
+  struct stat opened {};
+  if (::fstat(fd_.Get(), &opened) != 0 || !Same(opened, found)) {
+    fd_.Close();
+    errno = EACCES;
+    return false;
+  }
+  direct_ = true;
+  return true;
+}
+
+bool OutputFile::OpenReplacement(const struct stat* replaced) {
+  if (!OpenTemporary()) {
     ThrowIfOutOfDescriptors();
     return false;
   }
@@ -130,14 +245,14 @@ bool OutputFile::OpenReplacement(const std::string& target, const struct stat* r
 bool OutputFile::OpenTemporary() {
   if (temporary_ == Temporary::PreferUnnamed) {
     fd_ =
-        FileDescriptor(::openat(folder_.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kPrivateMode));
+        FileDescriptor(::openat(folder_->Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) return true;
   }
   // File systems without unnamed files get a uniquely named one, removed on any failure.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
-    fd_ = FileDescriptor(
-        ::openat(folder_.Get(), name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, kPrivateMode));
+    fd_ = FileDescriptor(::openat(folder_->Get(), name.c_str(),
+                                  O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, kPrivateMode));
     if (fd_.IsOpen()) {
       temporaryName_ = std::move(name);
       return true;
@@ -154,40 +269,67 @@ FileDescriptor OutputFile::ReadBack() const {
     return FileDescriptor(::open(ProcPath(fd_.Get()).c_str(), O_RDONLY | O_CLOEXEC));
   }
   return FileDescriptor(
-      ::openat(folder_.Get(), temporaryName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+      ::openat(folder_->Get(), temporaryName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
 }
 
 std::string OutputFile::LinkUnderFreshName() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
-    if (LinkDescriptor(fd_.Get(), folder_.Get(), name) == 0) return name;
+    if (LinkDescriptor(fd_.Get(), folder_->Get(), name) == 0) return name;
     if (errno != EEXIST) throw InOutError::FromSystemError(errno);
   }
   throw InOutError::FromSystemError(EEXIST);
 }
 
+// The final bits come once the result has its final name: under any other name a killed
+// process would leave it for others to read.
+void OutputFile::GiveFinalMode() {
+  // A file system that keeps no permission bits leaves the private ones, never wider.
+  ::fchmod(fd_.Get(), finalMode_);
+}
+
 // Linking fails on a name that exists, and so does a rename told not to replace: the file
 // that appeared under the final name while the result was written is kept.
 void OutputFile::NameWithoutReplacing() {
+  const int folder = folder_->Get();
   if (temporaryName_.empty()) {
-    if (LinkDescriptor(fd_.Get(), folder_.Get(), finalName_) == 0) return;
+    if (LinkDescriptor(fd_.Get(), folder, finalName_) == 0) return;
   } else {
-    if (::renameat2(folder_.Get(), temporaryName_.c_str(), folder_.Get(), finalName_.c_str(),
-                    RENAME_NOREPLACE) == 0) {
+    if (::renameat2(folder, temporaryName_.c_str(), folder, finalName_.c_str(), RENAME_NOREPLACE) ==
+        0) {
       temporaryName_.clear();
+      GiveFinalMode();
       return;
     }
     // Where the file system cannot rename that way, a second name and the first one gone.
     if ((errno == EINVAL || errno == ENOSYS) &&
-        ::linkat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), finalName_.c_str(), 0) ==
-            0) {
-      ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+        ::linkat(folder, temporaryName_.c_str(), folder, finalName_.c_str(), 0) == 0) {
+      ::unlinkat(folder, temporaryName_.c_str(), 0);
       temporaryName_.clear();
+      GiveFinalMode();
       return;
     }
   }
   if (errno == EEXIST) throw OutputExists();
   throw InOutError::FromSystemError(errno);
+}
+
+void OutputFile::NameReplacing() {
+  const int folder = folder_->Get();
+  // Nothing was there to replace: the unnamed result takes the name in one step, and a
+  // crash leaves nothing of it anywhere else.
+  if (LinksDirectly()) {
+    if (LinkDescriptor(fd_.Get(), folder, finalName_) == 0) return;
+    if (errno != EEXIST) throw InOutError::FromSystemError(errno);
+    ::fchmod(fd_.Get(), kPrivateMode);
+  }
+  // Linux cannot link a file over another: a fresh name first, then the rename.
+  if (temporaryName_.empty()) temporaryName_ = LinkUnderFreshName();
+  if (::renameat(folder, temporaryName_.c_str(), folder, finalName_.c_str()) != 0) {
+    throw InOutError::FromSystemError(errno);
+  }
+  temporaryName_.clear();
+  GiveFinalMode();
 }
 
 void OutputFile::Commit() {
@@ -196,8 +338,12 @@ void OutputFile::Commit() {
     if (::close(fd_.Release()) != 0 && errno != EINTR) throw InOutError::FromSystemError(errno);
     return;
   }
+  if (batch_ != nullptr) {
+    batch_->Take(*this);
+    return;
+  }
   try {
-    Name();
+    Name(false);
   } catch (...) {
     // A result that cannot be named goes at once, not when its owner is done with it.
     Discard();
@@ -205,25 +351,34 @@ void OutputFile::Commit() {
   }
   fd_.Close();
   if (folderSyncs_ != nullptr) {
-    folderSyncs_->Add(folder_.Get());
+    folderSyncs_->Add(folder_);
     return;
   }
   // The name itself lives in the folder; some file systems cannot flush a folder at all.
-  if (::fsync(folder_.Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
+  if (::fsync(folder_->Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
 }
 
-void OutputFile::Name() {
-  // A file system that keeps no permission bits leaves the private ones, never wider.
-  ::fchmod(fd_.Get(), finalMode_);
-  if (::fsync(fd_.Get()) != 0) throw InOutError::FromSystemError(errno);
+bool OutputFile::LinksDirectly() const noexcept {
+  return temporaryName_.empty() && (existing_ == Existing::Refuse || !found_);
+}
+
+void OutputFile::GiveModeBeforeNaming() {
+  // Linked straight under the final name, the result has no other name at any moment: its
+  // bits can be flushed with its bytes.
+  if (LinksDirectly() && !modeGiven_) {
+    GiveFinalMode();
+    modeGiven_ = true;
+  }
+}
+
+void OutputFile::Name(bool durable) {
+  GiveModeBeforeNaming();
+  if (!durable && ::fsync(fd_.Get()) != 0) throw InOutError::FromSystemError(errno);
   if (beforeNaming_) beforeNaming_();
   if (existing_ == Existing::Refuse) {
     NameWithoutReplacing();
   } else {
-    if (temporaryName_.empty()) temporaryName_ = LinkUnderFreshName();
-    if (::renameat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), finalName_.c_str()) != 0) {
-      throw InOutError::FromSystemError(errno);
-    }
+    NameReplacing();
   }
   committed_ = true;
 }

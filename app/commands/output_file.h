@@ -1,23 +1,42 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/commands/folder_sync.h"
 #include "app/commands/posix_file.h"
 
 namespace norvane {
 
+class CommitBatch;
+
+// The bits, before the umask, of a new file whose content may be plaintext from a source
+// that has no bits of its own to give (a pipe, standard input).
+inline constexpr mode_t kPrivateFileMode = 0600;
+
 // The file a command writes its result into. Nothing appears under the final name until
 // Commit: the bytes go to a temporary file in the same folder (an unnamed one where the
 // system offers it, so even a killed process leaves nothing), which only this user can read
-// until Commit gives it its final mode, flushes it to disk, names it, then flushes the
-// folder. Destroying an uncommitted OutputFile discards the temporary file. An existing file
-// that is not a regular file (a terminal, a pipe, /dev/null) cannot be replaced that way and
-// is written directly.
+// until the result has its final name. Commit flushes it to disk, names it, gives it its
+// final mode, then flushes the folder. Destroying an uncommitted OutputFile discards the
+// temporary file. An existing file that is not a regular file (a terminal, a pipe,
+// /dev/null) cannot be replaced that way and is written directly, unless it is another
+// user's FIFO or device in a sticky folder that others may write to (the rule the kernel's
+// protected_fifos applies to new files, applied here whatever that switch says), or the
+// out name is one the program made up (see OutNameIsDefault).
+//
+// Where a temporary file must have a name (file systems without unnamed files, and the
+// moment between linking a finished result under a fresh name and renaming it over a file
+// it replaces), a process killed at that moment leaves it behind: a hidden
+// ".NAME.norvane-XXXXXXXXXXXX.tmp" beside the final name, owned by this user and readable by
+// nobody else. It is never removed automatically.
 //
 // A symbolic link at the final name is followed only where the kernel lets this user open it
 // (its protected_symlinks rule included); the result then replaces the file the link points
@@ -42,6 +61,14 @@ class OutputFile {
   // so a run of many files flushes each folder once. Call before Commit.
   void DeferFolderSync(FolderSyncs* syncs) noexcept { folderSyncs_ = syncs; }
 
+  // Leaves the flush and the naming to batch (see CommitBatch), which makes many results
+  // durable together; failed hears of a result that could not be named then. Call before
+  // Commit; a null batch commits at once.
+  void DeferCommit(CommitBatch* batch, std::function<void(std::exception_ptr)> failed) {
+    batch_ = batch;
+    batchFailed_ = std::move(failed);
+  }
+
   // The permission bits a new result gets before the umask: 0666 unless set (a command gives
   // its input's). Call before Open.
   void SetNewFileMode(mode_t mode) noexcept { newFileMode_ = mode & 0777; }
@@ -54,11 +81,27 @@ class OutputFile {
   // that throws keeps the final name as it was.
   void SetBeforeNaming(std::function<void()> check) { beforeNaming_ = std::move(check); }
 
+  // The out name was made from the in name, not chosen by the user: anything there but a
+  // regular file is then a file in the way like any other (kept, or replaced when Existing
+  // says so), never a place to write into. Call before Open.
+  void OutNameIsDefault() noexcept { writeInPlace_ = false; }
+
   // False when the result could not be written under path: a folder, an existing file the
-  // user may not write, a link the kernel will not follow, or a folder where no temporary
-  // file can be made. Raises OutputExists when a file is there and Existing::Refuse was
-  // asked, and InOutError when the process has no descriptor left.
+  // user may not write, a link the kernel will not follow, another user's FIFO in a shared
+  // sticky folder, or a folder where no temporary file can be made. Raises OutputExists when
+  // a file is there and Existing::Refuse was asked, InOutError when the process has no
+  // descriptor left, and OperationCancelled when an interrupt ends the wait for a FIFO's
+  // reader.
   bool Open(const std::string& path);
+  // The same for name in an open folder: nothing above it is looked up again.
+  bool Open(std::shared_ptr<const FileDescriptor> folder, const std::string& name);
+  // The last part of path, in the folder where a walk found in (see FolderEntry): an out
+  // name made from a walked in name.
+  bool OpenBeside(const FolderEntry& in, const std::string& path);
+
+  // True when Open found the file of status under the final name (followed through a link):
+  // writing there would destroy it.
+  bool Replaces(const struct stat& status) const noexcept;
 
   void Write(const void* data, std::size_t size) { WriteFully(fd_.Get(), data, size); }
 
@@ -69,18 +112,28 @@ class OutputFile {
   FileDescriptor ReadBack() const;
 
   // Makes the result durable under the final name; raises InOutError (or OutputExists) when
-  // that fails, and then leaves the final name as it was.
+  // that fails, and then leaves the final name as it was. With a batch, hands the result to
+  // it instead.
   void Commit();
 
  private:
-  bool OpenReplacement(const std::string& target, const struct stat* replaced);
+  friend class CommitBatch;
+
+  bool OpenThroughLink(const std::string& path, const struct stat& link);
+  bool OpenInPlace(int folder, const std::string& name, const struct stat& found);
+  bool OpenReplacement(const struct stat* replaced);
   bool OpenTemporary();
+  void Remember(const struct stat& found) noexcept;
   std::string LinkUnderFreshName();
-  void Name();
+  void Name(bool durable);
   void NameWithoutReplacing();
+  void NameReplacing();
+  void GiveFinalMode();
+  bool LinksDirectly() const noexcept;
+  void GiveModeBeforeNaming();
   void Discard() noexcept;
 
-  FileDescriptor folder_;
+  std::shared_ptr<const FileDescriptor> folder_;
   FileDescriptor fd_;
   std::string finalName_;      // inside folder_
   std::string temporaryName_;  // inside folder_, once the temporary file has a name
@@ -88,9 +141,14 @@ class OutputFile {
   Existing existing_;
   FolderSyncs* folderSyncs_ = nullptr;
   std::function<void()> beforeNaming_;
+  CommitBatch* batch_ = nullptr;
+  std::function<void(std::exception_ptr)> batchFailed_;
   mode_t newFileMode_ = 0666;
   mode_t finalMode_ = 0600;
+  std::optional<std::pair<dev_t, ino_t>> found_;  // what was under the final name at Open
+  bool writeInPlace_ = true;
   bool direct_ = false;
+  bool modeGiven_ = false;
   bool committed_ = false;
 };
 

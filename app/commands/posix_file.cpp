@@ -1,8 +1,10 @@
 #include "app/commands/posix_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,26 @@
 #include "app/commands/errors.h"
 
 namespace norvane {
+
+namespace {
+
+std::atomic<InterruptedQuery> interruptedQuery = nullptr;
+
+// A call that a signal interrupted is tried again, unless the signal asked to stop.
+void OnInterruptedCall() {
+  ThrowIfInterrupted();
+}
+
+}  // namespace
+
+void SetInterruptedQuery(InterruptedQuery query) noexcept {
+  interruptedQuery = query;
+}
+
+void ThrowIfInterrupted() {
+  const InterruptedQuery query = interruptedQuery;
+  if (query != nullptr && query()) throw OperationCancelled();
+}
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
@@ -42,7 +64,9 @@ std::size_t ReadFully(int fd, void* data, std::size_t size) {
       done += static_cast<std::size_t>(got);
     } else if (got == 0) {
       break;
-    } else if (errno != EINTR) {
+    } else if (errno == EINTR) {
+      OnInterruptedCall();
+    } else {
       throw InOutError::FromSystemError(errno);
     }
   }
@@ -57,8 +81,9 @@ void WriteFully(int fd, const void* data, std::size_t size) {
   while (done < size) {
     const ssize_t put = ::write(fd, bytes + done, size - done);
     if (put < 0) {
-      if (errno == EINTR) continue;
-      throw InOutError::FromSystemError(errno);
+      if (errno != EINTR) throw InOutError::FromSystemError(errno);
+      OnInterruptedCall();
+      continue;
     }
     if (put == 0) throw InOutError::DiskFull();
     done += static_cast<std::size_t>(put);
@@ -73,7 +98,11 @@ int LinkDescriptor(int fd, int folder, const std::string& name) noexcept {
   return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
 }
 
-mode_t CurrentUmask() noexcept {
+namespace {
+
+std::atomic<int> umaskOfTheRun = -1;
+
+mode_t ReadUmask() noexcept {
   if (FILE* status = std::fopen("/proc/self/status", "re")) {
     char line[256];
     unsigned value = 0;
@@ -91,6 +120,21 @@ mode_t CurrentUmask() noexcept {
   return old;
 }
 
+}  // namespace
+
+mode_t CurrentUmask() noexcept {
+  const int learned = umaskOfTheRun;
+  return learned >= 0 ? static_cast<mode_t>(learned) : ReadUmask();
+}
+
+UmaskForTheRun::UmaskForTheRun() noexcept {
+  umaskOfTheRun = static_cast<int>(ReadUmask());
+}
+
+UmaskForTheRun::~UmaskForTheRun() {
+  umaskOfTheRun = -1;
+}
+
 namespace {
 
 bool OpenFailedForLackOfResources() {
@@ -103,6 +147,12 @@ bool OpenFailedForLackOfResources() {
 }  // namespace
 
 bool InputFile::Open(const std::string& path, bool regularOnly) {
+  // Even a look opens a FIFO as a reader: a writer waiting for one would start, then lose
+  // its bytes when the look ends. What is not a regular file is not opened to be refused.
+  if (regularOnly) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return false;
+  }
   // Non-blocking only for the open itself, so a named pipe without a writer cannot hang it.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.IsOpen()) return OpenFailedForLackOfResources();
@@ -112,13 +162,38 @@ bool InputFile::Open(const std::string& path, bool regularOnly) {
   if (S_ISFIFO(status.st_mode)) {
     // A named pipe that has no writer yet reads as empty at once when opened non-blocking, which
     // would encrypt nothing and call it a success. Wait for the writer, as any reader of a pipe
-    // does.
-    fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!fd.IsOpen()) return OpenFailedForLackOfResources();
-    if (::fstat(fd.Get(), &status) != 0) return false;
+    // does, on this descriptor: a writer that already came, wrote and left while a second open
+    // waited would leave that open waiting for good. The wait ends on bytes, on the writer
+    // leaving, or on an interrupt.
+    pollfd ready{fd.Get(), POLLIN, 0};
+    while (::poll(&ready, 1, -1) < 0) {
+      if (errno != EINTR) return false;
+      OnInterruptedCall();
+    }
   }
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+  fd_ = std::move(fd);
+  status_ = status;
+  return true;
+}
+
+bool InputFile::Open(const FolderEntry& entry) {
+  FileDescriptor fd(::openat(entry.folder->Get(), entry.name.c_str(),
+                             O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!fd.IsOpen()) {
+    // A link put in its place cannot be opened without following it.
+    if (errno == ELOOP) errno = kEntryChanged;
+    return OpenFailedForLackOfResources();
+  }
+  struct stat status {};
+  if (::fstat(fd.Get(), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode) || status.st_dev != entry.device || status.st_ino != entry.inode) {
+    errno = kEntryChanged;
+    return false;
+  }
+  // The flag was for the open alone, as in the open by path.
+  if (::fcntl(fd.Get(), F_SETFL, 0) != 0) return false;
   fd_ = std::move(fd);
   status_ = status;
   return true;

@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace norvane {
@@ -40,8 +44,42 @@ void WriteFully(int fd, const void* data, std::size_t size);
 int LinkDescriptor(int fd, int folder, const std::string& name) noexcept;
 
 // The process's umask, read without changing it (changing it, even for a moment, would give
-// files that other threads create meanwhile the wrong mode).
+// files that other threads create meanwhile the wrong mode). While a UmaskForTheRun exists,
+// the value it learned.
 mode_t CurrentUmask() noexcept;
+
+// A run of many files learns the umask once instead of reading it for every file; the
+// program must not change its umask meanwhile. One at a time.
+class UmaskForTheRun {
+ public:
+  UmaskForTheRun() noexcept;
+  ~UmaskForTheRun();
+  UmaskForTheRun(const UmaskForTheRun&) = delete;
+  UmaskForTheRun& operator=(const UmaskForTheRun&) = delete;
+};
+
+// A front end that turns SIGINT and SIGTERM into a flag tells here how to read it. A wait
+// that a signal interrupts (the open of a FIFO, a read, a write) then raises
+// OperationCancelled when the flag is up, instead of waiting again. Null: none.
+using InterruptedQuery = bool (*)() noexcept;
+void SetInterruptedQuery(InterruptedQuery query) noexcept;
+// Raises OperationCancelled when the front end's flag is up.
+void ThrowIfInterrupted();
+
+// A file found by a walk through folders: the folder it was found in, open, its name there,
+// and the device and inode the walk saw. Opening it again by these cannot be led to another
+// file by a link or a renamed folder.
+struct FolderEntry {
+  std::shared_ptr<const FileDescriptor> folder;
+  std::string name;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::uint64_t size = 0;  // as the walk saw it
+};
+
+// The errno of an input that a walk found but that is no longer that regular file (a link,
+// a FIFO or another file put in its place).
+inline constexpr int kEntryChanged = ESTALE;
 
 // A file opened for reading only. Folders are refused like files that do not exist, and so is
 // anything but a regular file when regularOnly is set (a device would never end). A process
@@ -49,6 +87,10 @@ mode_t CurrentUmask() noexcept;
 class InputFile {
  public:
   bool Open(const std::string& path, bool regularOnly = false);
+  // The regular file a walk found, opened relative to its folder without following a link,
+  // and kept only when it is still the file the walk saw; false with errno kEntryChanged
+  // otherwise. Never waits: a FIFO put in its place is refused, not opened.
+  bool Open(const FolderEntry& entry);
   int Fd() const noexcept { return fd_.Get(); }
   const struct stat& Status() const noexcept { return status_; }
   // The size when it is known in advance (a regular file), otherwise 0.

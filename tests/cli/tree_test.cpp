@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -54,9 +56,44 @@ std::set<std::string> Below(const TempFolder& folder, const std::string& sub) {
   const WalkResult all = WalkFolder(folder / sub, Command::EncryptFile);
   const WalkResult sealed = WalkFolder(folder / sub, Command::DecryptFile);
   for (const auto* list : {&all.files, &sealed.files}) {
-    for (const auto& path : *list) names.insert(path.substr(folder.Path().size() + 1));
+    for (const auto& file : *list) names.insert(file.path.substr(folder.Path().size() + 1));
   }
   return names;
+}
+
+// What the walk found is opened again only while it is that regular file: whatever is put
+// in its place (a link, a FIFO, another file) is refused at once, without waiting.
+TEST(TreeWalk, EntryOpensOnlyTheFileTheWalkSaw) {
+  TempFolder folder;
+  WriteFile(folder / "other", "other");
+  WriteFile(folder / "a", "a");
+  const WalkResult walk = WalkFolder(folder.Path(), Command::EncryptFile);
+  ASSERT_EQ(walk.files.size(), 2u);
+  const WalkedFile& a = walk.files.front();
+  ASSERT_EQ(a.entry.name, "a");
+  InputFile same;
+  EXPECT_TRUE(same.Open(a.entry));
+  EXPECT_EQ(same.KnownSize(), 1u);
+  const std::string path = folder / "a";
+  const struct {
+    const char* what;
+    std::function<void()> replace;
+  } swaps[] = {
+      {"a link to another file",
+       [&] { ASSERT_EQ(::symlink((folder / "other").c_str(), path.c_str()), 0); }},
+      {"a link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"another file", [&] { WriteFile(path, "a"); }},
+  };
+  for (const auto& swap : swaps) {
+    SCOPED_TRACE(swap.what);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    swap.replace();
+    InputFile changed;
+    errno = 0;
+    EXPECT_FALSE(changed.Open(a.entry));
+    EXPECT_EQ(errno, kEntryChanged);
+  }
 }
 
 TEST(Recursive, EncryptsTheTreeAndDecryptsItBack) {

@@ -1,7 +1,10 @@
 // norvane-cli killed outright (SIGKILL, nothing to catch) at random moments of an encryption
 // or a rekey: the out name holds either its old content or the complete new container, never
-// a part, and nothing else is left in the folder.
+// a part, and nothing else is left in the folder but, after SIGKILL, the one file Linux
+// cannot avoid: the complete result under its private temporary name, caught between its
+// link and its rename over the old file.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -46,6 +50,23 @@ class TemporaryFilesIn {
   std::string previous_;
 };
 
+// What a kill may leave beside the out name: a hidden ".OUT.norvane-XXXXXXXXXXXX.tmp" of this
+// user's, readable by nobody else, holding the complete result. Returns its name, or "" when
+// the folder holds exactly what it held before.
+std::string CrashResidue(const TempFolder& folder, const std::set<std::string>& before,
+                         const std::string& outName) {
+  std::set<std::string> now = folder.Entries();
+  for (const auto& name : before) now.erase(name);
+  if (now.size() != 1) return now.empty() ? "" : "several new entries";
+  const std::string& name = *now.begin();
+  const std::string prefix = "." + outName + ".norvane-";
+  if (!name.starts_with(prefix) || !name.ends_with(".tmp") ||
+      name.size() != prefix.size() + 12 + 4) {
+    return "unexpected entry " + name;
+  }
+  return name;
+}
+
 // Runs the tool once whole, to learn its duration and result, then kKills times more with a
 // signal (signalOf(round)) sent at a random moment of that duration. Before each run the file
 // at path holds old again; check sees each run's result, signal and what path then holds.
@@ -80,7 +101,20 @@ void SignalAtRandomMoments(
     SCOPED_TRACE("round " + std::to_string(round) + ", signal " + std::to_string(signal) +
                  ", status " + std::to_string(result.status) + " " + result.err);
     check(result, signal, ReadFile(path), complete);
-    EXPECT_EQ(folder.Entries(), entries);
+    const std::string residue =
+        CrashResidue(folder, entries, std::filesystem::path(path).filename().string());
+    if (!residue.empty()) {
+      // Only a process that could not clean up leaves it, and then only as the rule says.
+      EXPECT_EQ(signal, SIGKILL) << residue;
+      const std::string left = folder / residue;
+      struct stat status {};
+      ASSERT_EQ(::lstat(left.c_str(), &status), 0) << residue;
+      EXPECT_TRUE(S_ISREG(status.st_mode));
+      EXPECT_EQ(status.st_mode & 07777, 0600u);
+      EXPECT_EQ(status.st_uid, ::geteuid());
+      EXPECT_TRUE(ReadFile(left) == complete) << "residue holds a part";
+      ::unlink(left.c_str());  // the test tidies up; the tool never does
+    }
     // Start the next round from the old content, so each kill can show the difference.
     WriteFile(path, old);
   }

@@ -67,6 +67,11 @@ int fsync(int fd) {
   return Next<int(int)>("fsync")(fd);
 }
 
+int syncfs(int fd) {
+  Record("syncfs");
+  return Next<int(int)>("syncfs")(fd);
+}
+
 int fchmod(int fd, mode_t mode) {
   Record("fchmod " + norvane::test::Octal(mode));
   return Next<int(int, mode_t)>("fchmod")(fd, mode);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/commit_batch.h"
+#include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/reliability/system_call_recorder.h"
@@ -26,15 +28,16 @@ TEST_P(WriteOrder, FileFlushedBeforeItIsNamedFolderAfter) {
     Calls expected;
   } rows[] = {
       // An unnamed file is linked under a fresh name, then renamed over the old one, whose
-      // bits it takes (this user's file); new results take the input's.
+      // bits it takes (this user's file) only under the final name: a crash between the two
+      // leaves a file nobody else can read. New results take the input's.
       {false,
        true,
        "old",
-       {"create 0600", "fchmod 0644", "fsync file", "link", "rename", "fsync folder"}},
+       {"create 0600", "fsync file", "link", "rename", "fchmod 0644", "fsync folder"}},
       // Without replacing, the link under the final name is the refusal itself.
       {false, false, "new1", {"create 0600", "fchmod 0640", "fsync file", "link", "fsync folder"}},
-      {true, true, "old", {"create 0600", "fchmod 0644", "fsync file", "rename", "fsync folder"}},
-      {true, false, "new2", {"create 0600", "fchmod 0640", "fsync file", "rename", "fsync folder"}},
+      {true, true, "old", {"create 0600", "fsync file", "rename", "fchmod 0644", "fsync folder"}},
+      {true, false, "new2", {"create 0600", "fsync file", "rename", "fchmod 0640", "fsync folder"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.withoutUnnamed ? "named" : "unnamed") +
@@ -67,7 +70,8 @@ TEST_P(WriteOrder, RunOfManyFilesFlushesEachFolderOnceAfterEveryName) {
   }
   const Calls beforeSync = SystemCallRecorder::Stop();
   ::umask(previous);
-  const Calls oneFile = {"create 0600", "fchmod 0644", "fsync file", "link", "rename"};
+  // Nothing is there to replace: the unnamed result is linked under its name at once.
+  const Calls oneFile = {"create 0600", "fchmod 0644", "fsync file", "link"};
   Calls expected;
   for (int i = 0; i < 3; ++i) expected.insert(expected.end(), oneFile.begin(), oneFile.end());
   EXPECT_EQ(beforeSync, expected) << "a folder was flushed before the run was done";
@@ -77,6 +81,53 @@ TEST_P(WriteOrder, RunOfManyFilesFlushesEachFolderOnceAfterEveryName) {
   SystemCallRecorder::Start(false);
   syncs.Sync();
   EXPECT_EQ(SystemCallRecorder::Stop(), Calls{}) << "flushed folders are not flushed again";
+}
+
+// Results made durable together: none is named before one flush of the file system covers
+// them all, then each is named, then each folder flushed once. One whose name was taken
+// meanwhile is discarded and its job told why; the file there is kept.
+TEST_P(WriteOrder, BatchNamesNothingBeforeItIsDurable) {
+  for (const char* name : {"a", "b", "c"}) WriteFile(folder_ / name, RandomBytes(100, 2));
+  FolderSyncs syncs;
+  CommitBatch batch(syncs, 100);
+  std::vector<std::string> failures;
+  FileCommandOptions options;
+  options.baseFolder = folder_.Path();
+  options.replaceExisting = false;
+  options.folderSyncs = &syncs;
+  options.commitBatch = &batch;
+  options.namingFailed = [&](std::exception_ptr failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const OutputExists&) {
+      failures.push_back("exists");
+    } catch (...) {
+      failures.push_back("other");
+    }
+  };
+  const mode_t previous = ::umask(022);
+  SystemCallRecorder::Start(false);
+  for (const char* name : {"a", "b", "c"}) {
+    ASSERT_EQ(
+        EncryptFileCommand(name, std::string(name) + "~nrv", "pass", algorithms_, options).result,
+        FileCommandResult::Encrypted);
+  }
+  const Calls written = SystemCallRecorder::Stop();
+  ::umask(previous);
+  Calls expected;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), {"create 0600", "fchmod 0644"});
+  EXPECT_EQ(written, expected) << "a result was flushed on its own or named early";
+  EXPECT_FALSE(FileExists(folder_ / "a~nrv"));
+
+  WriteFile(folder_ / "b~nrv", "planted");
+  SystemCallRecorder::Start(false);
+  batch.Flush();
+  syncs.Sync();
+  EXPECT_EQ(SystemCallRecorder::Stop(), (Calls{"syncfs", "link", "link", "link", "fsync folder"}));
+  EXPECT_EQ(failures, std::vector<std::string>{"exists"});
+  EXPECT_EQ(ReadFile(folder_ / "b~nrv"), "planted");
+  EXPECT_EQ(ReadFile(folder_ / "a~nrv").size(), 132u);
+  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"a", "a~nrv", "b", "b~nrv", "c", "c~nrv"}));
 }
 
 // The order is the writer's, whatever the cipher.

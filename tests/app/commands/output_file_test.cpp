@@ -112,7 +112,8 @@ TEST(OutputFile, NamedTemporaryIsHiddenNextToTheTarget) {
   ASSERT_TRUE(file.Open(folder / "result"));
   const auto entries = folder.Entries();
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_TRUE(entries.begin()->starts_with(".result."));
+  EXPECT_TRUE(entries.begin()->starts_with(".result.norvane-"));
+  EXPECT_TRUE(entries.begin()->ends_with(".tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, OutputFileKinds,
