@@ -167,7 +167,7 @@ test('with the File System Access API the result is written to the chosen file, 
   await setPassphrase(fsaPage, 'stream');
   await selectOption(fsaPage, 'Algorithm', String(ciphers.indexOf('Cast128')));
   assert.equal(await statusAfter(fsaPage, () => press(fsaPage, 'Encrypt')), 'File encrypted');
-  const [saved] = await fsaPage.evaluate(() => window.savedFiles.map((f) => ({ ...f, pieces: f.pieces.flat() })));
+  const [saved] = await fsaPage.evaluate(() => window.savedFiles.map((f) => ({ ...f, pieces: f.pieces.flatMap((p) => Array.from(p)) })));
   assert.equal(saved.name, 'big.bin~nrv');
   assert.equal(saved.state, 'closed');
   assert.ok(Buffer.from(saved.pieces).equals(readFileSync(expected)));
@@ -181,26 +181,33 @@ test('with the File System Access API the result is written to the chosen file, 
   await fsaPage.close();
 });
 
-test('Cancel stops a large job, and nothing is offered', async () => {
-  const big = join(folder, 'large.bin');
+test('Cancel stops a large job: its worker ends and the chosen file is left out', async () => {
+  const fsaPage = await openPage(browser, { fileSystemAccess: true });
   // A sparse file: reading it costs the page as much as a real one.
+  const big = join(folder, 'large.bin');
   writeFileSync(big, Buffer.alloc(0));
   truncateSync(big, 768 * 1024 * 1024);
-  emptyFolder(downloads);
-  await chooseFile(page, big);
-  await setPassphrase(page, 'cancel me');
-  await selectOption(page, 'Format', 'container');
-  await press(page, 'Encrypt');
-  await page.waitForFunction(() => document.getElementById('progress').value > 0, { timeout: 60000 });
-  assert.equal(await page.$eval('#job', (job) => job.hidden), false);
-  const status = await statusAfter(page, () => press(page, 'Cancel'));
-  assert.equal(status, 'Operation cancelled');
-  assert.equal(await page.$eval('#job', (job) => job.hidden), true);
-  await noDownload();
+  await chooseFile(fsaPage, big);
+  await setPassphrase(fsaPage, 'cancel me');
+  await press(fsaPage, 'Encrypt');
+  await fsaPage.waitForFunction(() => document.getElementById('progress').value > 0, { timeout: 60000 });
+  assert.equal(await fsaPage.$eval('#job', (job) => job.hidden), false);
+  assert.equal(fsaPage.workers().length, 2);  // the helper and the job's
+  assert.equal(await statusAfter(fsaPage, () => press(fsaPage, 'Cancel')), 'Operation cancelled');
+  assert.equal(await fsaPage.$eval('#job', (job) => job.hidden), true);
+  await fsaPage.waitForFunction(() => window.savedFiles[0].state !== 'open', { timeout: 5000 });
+  assert.equal(await fsaPage.evaluate(() => window.savedFiles[0].state), 'aborted');
+  for (let waited = 0; fsaPage.workers().length > 1 && waited < 5000; waited += 50) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.equal(fsaPage.workers().length, 1, 'the job\'s worker goes on after Cancel');
+
   // The page goes on working after a cancel.
   const small = writeRandom(folder, 'after.txt', 10);
-  const again = await run(small, 'again', 'Encrypt', { cipher: 'Rijndael' });
-  assert.equal(again.status, 'File encrypted');
+  await chooseFile(fsaPage, small);
+  assert.equal(await statusAfter(fsaPage, () => press(fsaPage, 'Encrypt')), 'File encrypted');
+  assert.equal(await fsaPage.evaluate(() => window.savedFiles[1].state), 'closed');
+  await fsaPage.close();
 });
 
 test('the page made no request but for itself, and raised no error', () => {

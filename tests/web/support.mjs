@@ -79,7 +79,7 @@ export async function openPage(browser, { language = 'en', fileSystemAccess = fa
         const file = { name: suggestedName, pieces: [], state: 'open' };
         window.savedFiles.push(file);
         return {
-          async write(bytes) { file.pieces.push(Array.from(bytes)); },
+          async write(bytes) { file.pieces.push(bytes.slice()); },  // the page wipes its own
           async close() { file.state = 'closed'; },
           async abort() { file.state = 'aborted'; },
         };
