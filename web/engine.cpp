@@ -79,22 +79,6 @@ int Run(Job&& job) {
   return kFailed;
 }
 
-// Counts what the age reader takes, for progress in input bytes.
-class CountingSource : public age::ByteSource {
- public:
-  explicit CountingSource(age::ByteSource& source) : source_(source) {}
-  std::size_t Read(std::uint8_t* data, std::size_t size) override {
-    const std::size_t got = source_.Read(data, size);
-    count_ += got;
-    return got;
-  }
-  std::uint64_t Count() const noexcept { return count_; }
-
- private:
-  age::ByteSource& source_;
-  std::uint64_t count_ = 0;
-};
-
 // Every byte of fd through write, in pieces of kReadBytes, with progress.
 void ReadAll(int fd, const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   const ProgressCallback callback = PageProgress();
@@ -111,13 +95,12 @@ void ReadAll(int fd, const std::function<void(const std::uint8_t*, std::size_t)>
 int DecryptAgeFile(InputFile& input, std::vector<std::uint8_t> first, std::string_view passphrase) {
   age::FdSource rest(input.Fd());
   age::ReplaySource replay(std::move(first), rest);
-  CountingSource counted(replay);
   age::ReadSettings settings;
-  settings.afterBatch = [&] {
-    if (!ReportProgress(counted.Count())) throw OperationCancelled();
+  settings.afterBatch = [] {
+    if (!ReportProgress()) throw OperationCancelled();
   };
   PageSink sink;
-  const age::ReadResult result = age::DecryptAge(counted, passphrase, sink, settings);
+  const age::ReadResult result = age::DecryptAge(replay, passphrase, sink, settings);
   return result == age::ReadResult::Opened ? kDone : kIncorrectPassphrase;
 }
 

@@ -8,7 +8,7 @@ EM_JS(void, nv_js_output, (const std::uint8_t* data, std::size_t size),
       { Module.nvOutput(HEAPU8.subarray(data, data + size)); });
 EM_JS(void, nv_js_line, (const char* data, std::size_t size),
       { Module.nvLine(UTF8ToString(data, size)); });
-EM_JS(int, nv_js_progress, (double done), { return Module.nvProgress(done) ? 1 : 0; });
+EM_JS(int, nv_js_progress, (), { return Module.nvProgress() ? 1 : 0; });
 
 namespace norvane::web {
 
@@ -20,12 +20,12 @@ void EmitLine(std::string_view utf8) {
   nv_js_line(utf8.data(), utf8.size());
 }
 
-bool ReportProgress(std::uint64_t done) {
-  return nv_js_progress(static_cast<double>(done)) != 0;
+bool ReportProgress() {
+  return nv_js_progress() != 0;
 }
 
 ProgressCallback PageProgress() {
-  return [](std::uint64_t done, std::uint64_t) { return ReportProgress(done); };
+  return [](std::uint64_t, std::uint64_t) { return ReportProgress(); };
 }
 
 }  // namespace norvane::web

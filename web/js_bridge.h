@@ -17,8 +17,9 @@ namespace norvane::web {
 void EmitOutput(const std::uint8_t* data, std::size_t size);
 // Hands one line of text output to the page (UTF-8, without a line break).
 void EmitLine(std::string_view utf8);
-// Input bytes read so far; false when the page cancels the job.
-bool ReportProgress(std::uint64_t done);
+// Lets the page show how far it has read the input (it counts that itself); false when the
+// page cancels the job.
+bool ReportProgress();
 
 // The same as an age sink and as a progress callback.
 class PageSink : public age::ByteSink {

@@ -1,9 +1,12 @@
 // The page as a whole: its policy, its accessibility, its languages and the passphrase tools.
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import axe from 'axe-core';
-import { cli, launch, openPage, pagePath, press, workFolder } from './support.mjs';
+import {
+  chooseFile, cli, launch, openPage, pagePath, press, setPassphrase, statusAfter, workFolder,
+} from './support.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -59,6 +62,25 @@ test('the controls carry the window\'s names in English, German and French', asy
     assert.deepEqual(shown, { ...names, lang: language });
     await page.close();
   }
+});
+
+test('results and the engine\'s messages are told in the page\'s language', async () => {
+  const folder = workFolder();
+  const container = join(folder, 'brief.txt~nrv');
+  writeFileSync(join(folder, 'brief.txt'), 'Hallo');
+  cli(folder, 'richtig', ['encrypt-file', '-o', container, join(folder, 'brief.txt')]);
+  const page = await openPage(browser, { language: 'de-DE' });
+  await chooseFile(page, container);
+  const cases = [
+    { passphrase: 'falsch', status: 'Falsche Passphrase' },
+    { passphrase: 'x'.repeat(33), status: 'Die Passphrase ist länger als 32 Zeichen.' },
+  ];
+  for (const { passphrase, status } of cases) {
+    await setPassphrase(page, passphrase);
+    assert.equal(await statusAfter(page, () => press(page, 'Entschlüsseln')), status);
+  }
+  await page.close();
+  rmSync(folder, { recursive: true });
 });
 
 test('the strength bar gives norvane-cli\'s estimate for either format; Generate fills the box', async () => {

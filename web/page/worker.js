@@ -35,11 +35,14 @@ function output(view) {
   }
 }
 
-function progress(done) {
+// How far the input device has been read.
+let inputRead = 0;
+
+function progress() {
   const now = Date.now();
   if (now - lastProgress >= kProgressEvery) {
     lastProgress = now;
-    postMessage({ type: 'progress', done });
+    postMessage({ type: 'progress', done: inputRead });
   }
   return true;  // a cancel ends the worker itself
 }
@@ -72,6 +75,7 @@ function mountInput(engine, file) {
         buffer.set(slice.subarray(from, from + n), offset + done);
         done += n;
       }
+      inputRead = Math.max(inputRead, position + done);
       return done;
     },
     llseek(stream, offset, whence) {
