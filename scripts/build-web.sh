@@ -24,7 +24,7 @@ export NODE_PATH=/usr/share/nodejs
 # 1. The tools: emscripten, and Chromium for the tests. dpkg-dev unpacks source packages; the
 # autotools make libsodium's configure script, as Debian's own build does.
 if ! scripts/install-deps.sh emscripten chromium dpkg-dev autoconf automake libtool || ! command -v emcc >/dev/null; then
-  echo "skipped: the browser edition needs Debian's emscripten, which could not be installed"
+  echo "skipped: the browser edition needs Debian's emscripten and chromium, which could not be installed"
   exit 0
 fi
 

@@ -176,8 +176,16 @@ test('with the File System Access API the result is written to the chosen file, 
   await chooseFile(fsaPage, expected);
   await setPassphrase(fsaPage, 'wrong');
   assert.equal(await statusAfter(fsaPage, () => press(fsaPage, 'Decrypt')), 'Incorrect passphrase');
-  const states = await fsaPage.evaluate(() => window.savedFiles.map((f) => [f.state, f.pieces.length]));
+  let states = await fsaPage.evaluate(() => window.savedFiles.map((f) => [f.state, f.pieces.length]));
   assert.deepEqual(states[1], ['aborted', 0]);
+
+  // The file cannot be finished: the message, and the file left out.
+  await setPassphrase(fsaPage, 'stream');
+  await fsaPage.evaluate(() => { window.failNextClose = true; });
+  assert.equal(await statusAfter(fsaPage, () => press(fsaPage, 'Decrypt')), 'Disk full.');
+  await fsaPage.waitForFunction(() => window.savedFiles[2].state !== 'open', { timeout: 5000 });
+  states = await fsaPage.evaluate(() => window.savedFiles.map((f) => f.state));
+  assert.equal(states[2], 'aborted');
   await fsaPage.close();
 });
 

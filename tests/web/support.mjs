@@ -80,7 +80,14 @@ export async function openPage(browser, { language = 'en', fileSystemAccess = fa
         window.savedFiles.push(file);
         return {
           async write(bytes) { file.pieces.push(bytes.slice()); },  // the page wipes its own
-          async close() { file.state = 'closed'; },
+          async close() {
+            // window.failNextClose stands for a disk that fills up as the file is finished.
+            if (window.failNextClose) {
+              window.failNextClose = false;
+              throw new DOMException('Disk full', 'QuotaExceededError');
+            }
+            file.state = 'closed';
+          },
           async abort() { file.state = 'aborted'; },
         };
       },

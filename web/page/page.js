@@ -325,7 +325,15 @@
     if (reply === null) return;  // cancelled
     finishJob();
     if (reply.status === 0) {
-      const offer = await sink.close();
+      let offer;
+      try {
+        offer = await sink.close();
+      } catch (error) {
+        // The chosen file could not take the result (a full disk, a revoked permission).
+        sink.abort();
+        say(asError(String((error && error.message) || error)));
+        return;
+      }
       if (offer) offerDownload(offer);
       say(tr(kind === 'decrypt' ? 'File decrypted' : 'File encrypted'));
     } else {
