@@ -4,10 +4,9 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cstring>
+#include <cerrno>
+#include <functional>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "app/age/age_reader.h"
 #include "app/age/age_writer.h"
 #include "app/commands/algorithm_list.h"
-#include "app/commands/charset.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/display_text.h"
