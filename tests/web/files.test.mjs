@@ -199,10 +199,11 @@ test('Cancel stops a large job: its worker ends and the chosen file is left out'
   await setPassphrase(fsaPage, 'cancel me');
   await press(fsaPage, 'Encrypt');
   await fsaPage.waitForFunction(() => document.getElementById('progress').value > 0, { timeout: 60000 });
-  assert.equal(await fsaPage.$eval('#job', (job) => job.hidden), false);
+  const cancelShown = () => fsaPage.$eval('#cancel', (button) => button.checkVisibility());
+  assert.equal(await cancelShown(), true);
   assert.equal(fsaPage.workers().length, 2);  // the helper and the job's
   assert.equal(await statusAfter(fsaPage, () => press(fsaPage, 'Cancel')), 'Operation cancelled');
-  assert.equal(await fsaPage.$eval('#job', (job) => job.hidden), true);
+  assert.equal(await cancelShown(), false);
   await fsaPage.waitForFunction(() => window.savedFiles[0].state !== 'open', { timeout: 5000 });
   assert.equal(await fsaPage.evaluate(() => window.savedFiles[0].state), 'aborted');
   for (let waited = 0; fsaPage.workers().length > 1 && waited < 5000; waited += 50) {
