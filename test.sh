@@ -15,6 +15,10 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$build_jobs"
 ctest --test-dir build/release --output-on-failure -j "$test_jobs"
 
+# The browser edition, built with emscripten and tested in headless Chromium against the
+# norvane-cli just built; its WebAssembly libraries are built once per build folder.
+NORVANE_CLI=build/release/cli/norvane-cli scripts/build-web.sh
+
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_SANITIZE=ON
 cmake --build build/sanitize -j "$build_jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \

@@ -31,8 +31,7 @@ class PayloadReader {
         key_(key),
         settings_(settings),
         batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
-        sealed_(std::make_unique_for_overwrite<std::uint8_t[]>((settings.readAhead ? 2 : 1) *
-                                                               batchChunks_ * kSealedChunkBytes)),
+        sealed_(new std::uint8_t[(settings.readAhead ? 2 : 1) * batchChunks_ * kSealedChunkBytes]),
         plain_(2 * batchChunks_ * kChunkBytes),
         workers_(std::max(1u, settings.threads)) {}
 

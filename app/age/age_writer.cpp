@@ -14,7 +14,7 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const WriteSett
     : out_(settings.armor ? armor_.emplace(out) : out),
       batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
       plain_(batchChunks_ * kChunkBytes),
-      sealed_(std::make_unique_for_overwrite<std::uint8_t[]>(2 * batchChunks_ * kSealedChunkBytes)),
+      sealed_(new std::uint8_t[2 * batchChunks_ * kSealedChunkBytes]),
       output_(out_),
       workers_(std::max(1u, settings.threads)) {
   std::string header;

@@ -69,15 +69,19 @@ ParallelDecryption::ParallelDecryption(TNrv_blockcipher& primary,
     extras_.components.push_back(primary.Clone());
     key(*extras_.components.back());
   }
-  workers_.reserve(extras_.components.size());
-  for (auto& extra : extras_.components) {
-    workers_.emplace_back([this, &cipher = *extra](std::stop_token stop) { Work(stop, cipher); });
+  try {
+    workers_.reserve(extras_.components.size());
+    for (auto& extra : extras_.components) {
+      workers_.emplace_back([this, &cipher = *extra] { Work(cipher); });
+    }
+  } catch (...) {
+    StopWorkers();  // the destructor does not run for a constructor that fails
+    throw;
   }
 }
 
 ParallelDecryption::~ParallelDecryption() {
-  for (auto& worker : workers_) worker.request_stop();
-  workers_.clear();  // joins them before the components they use are wiped
+  StopWorkers();  // joins them before the components they use are wiped
   SecureFillObject(tail_, 0xFF);
   if (!leadIns_.empty()) SecureFill(leadIns_.data(), leadIns_.size(), 0xFF);
 }
@@ -114,12 +118,23 @@ void ParallelDecryption::Decrypt(std::uint8_t* data, std::size_t size) {
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
-void ParallelDecryption::Work(std::stop_token stop, TNrv_blockcipher& cipher) {
+void ParallelDecryption::StopWorkers() noexcept {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (auto& worker : workers_) worker.join();
+  workers_.clear();
+}
+
+void ParallelDecryption::Work(TNrv_blockcipher& cipher) {
   std::uint64_t seen = 0;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, stop, [&] { return generation_ != seen; })) return;
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
       seen = generation_;
     }
     RunRanges(cipher);

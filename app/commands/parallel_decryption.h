@@ -56,7 +56,9 @@ class ParallelDecryption {
   unsigned Threads() const noexcept { return static_cast<unsigned>(workers_.size()) + 1; }
 
  private:
-  void Work(std::stop_token stop, TNrv_blockcipher& cipher);
+  void Work(TNrv_blockcipher& cipher);
+  // Asks every worker to end and joins them.
+  void StopWorkers() noexcept;
   void RunRanges(TNrv_blockcipher& cipher) noexcept;
   void DecryptRange(TNrv_blockcipher& cipher, std::size_t index);
 
@@ -81,12 +83,15 @@ class ParallelDecryption {
   std::exception_ptr failure_;
 
   std::mutex mutex_;
-  std::condition_variable_any wake_;
+  std::condition_variable wake_;
   std::condition_variable done_;
   std::uint64_t generation_ = 0;
   unsigned busy_ = 0;
   std::atomic<std::size_t> nextRange_ = 0;
-  std::vector<std::jthread> workers_;  // last: they stop and join before the rest goes
+  bool stopping_ = false;
+  // Plain threads and a stop flag rather than std::jthread, which not every standard library
+  // in use has yet.
+  std::vector<std::thread> workers_;  // last: they stop and join before the rest goes
 };
 
 }  // namespace norvane

@@ -5,13 +5,25 @@
 namespace norvane {
 
 WorkerGroup::WorkerGroup(unsigned threads) {
-  for (unsigned i = 1; i < threads; ++i) {
-    threads_.emplace_back([this](std::stop_token stop) { Serve(stop); });
+  try {
+    for (unsigned i = 1; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+  } catch (...) {
+    StopAll();  // the destructor does not run for a constructor that fails
+    throw;
   }
 }
 
 WorkerGroup::~WorkerGroup() {
-  for (auto& thread : threads_) thread.request_stop();
+  StopAll();
+}
+
+void WorkerGroup::StopAll() noexcept {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (auto& thread : threads_) thread.join();
   threads_.clear();
 }
 
@@ -36,12 +48,13 @@ void WorkerGroup::Run(std::size_t count, const std::function<void(std::size_t)>&
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
-void WorkerGroup::Serve(std::stop_token stop) {
+void WorkerGroup::Serve() {
   std::uint64_t seen = 0;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, stop, [&] { return generation_ != seen; })) return;
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
       seen = generation_;
     }
     Share();

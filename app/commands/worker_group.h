@@ -30,7 +30,9 @@ class WorkerGroup {
   unsigned Threads() const noexcept { return static_cast<unsigned>(threads_.size()) + 1; }
 
  private:
-  void Serve(std::stop_token stop);
+  void Serve();
+  // Asks every thread to end and joins them.
+  void StopAll() noexcept;
   void Share() noexcept;
 
   const std::function<void(std::size_t)>* work_ = nullptr;
@@ -39,11 +41,14 @@ class WorkerGroup {
   std::exception_ptr failure_;
 
   std::mutex mutex_;
-  std::condition_variable_any wake_;
+  std::condition_variable wake_;
   std::condition_variable done_;
   std::uint64_t generation_ = 0;
   unsigned busy_ = 0;
-  std::vector<std::jthread> threads_;  // last: they stop and join before the rest goes
+  bool stopping_ = false;
+  // Plain threads and a stop flag rather than std::jthread, which not every standard library
+  // in use has yet.
+  std::vector<std::thread> threads_;  // last: they stop and join before the rest goes
 };
 
 }  // namespace norvane
