@@ -28,7 +28,7 @@ export function writeRandom(folder, name, size, seed = name) {
 // norvane-cli with the passphrase from a file; its standard output.
 export function cli(folder, passphrase, args, input) {
   const pw = join(folder, '.pw');
-  writeFileSync(pw, `${passphrase}\n`);
+  writeFileSync(pw, `${passphrase}\n`, { mode: 0o600 });
   return execFileSync(cliPath, [args[0], '--passphrase-file', pw, ...args.slice(1)], { cwd: folder, input });
 }
 
