@@ -112,9 +112,11 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "the command takes; links are not followed",
      nullptr,
      "an IN that is a folder stands for every file below it, hidden ones included:\n"
-     "encrypt-file takes those that do not end in ~nrv, decrypt-file, verify and rekey those\n"
-     "that do. Each goes to its default OUT, as with several INs. Symbolic links are not\n"
-     "followed. A summary line ends the run (\"12 files encrypted, 1 failed\")."},
+     "encrypt-file takes those that do not end in ~nrv, decrypt-file those that do, verify\n"
+     "and rekey those that end in ~nrv or .age. Each goes to its default OUT, as with several\n"
+     "INs. Symbolic links are not followed, and a file that is no longer the one found in its\n"
+     "folder when its turn comes is skipped. A summary line ends the run (\"12 files\n"
+     "encrypted, 1 failed\")."},
     {Option::Raw, '\0', "raw", nullptr, Completion::Nothing,
      "take and give the bytes of each line as they are", nullptr, nullptr},
     {Option::Verbose, '\0', "verbose", nullptr, Completion::Nothing,

@@ -24,6 +24,7 @@
 #include "cli/progress_bar.h"
 #include "cli/run.h"
 #include "cli/shared_progress.h"
+#include "cli/tree_names.h"
 #include "crypto/cipher_list.h"
 
 namespace norvane::cli {
@@ -34,11 +35,25 @@ bool GoOn(std::uint64_t, std::uint64_t) {
   return !InterruptFlag::Raised();
 }
 
+// Whether a FILE starts like an age file; a walked one is looked at through its entry, so a
+// link put in its place is not followed even for that look.
+bool IsAgeIn(const std::string& path) {
+  const FolderEntry* entry = WalkedEntry(path);
+  if (entry == nullptr) return age::IsAgeFile(path);
+  InputFile file;
+  if (!file.Open(*entry)) return false;  // its own run says what became of it
+  std::uint8_t first[age::kAgeDetectBytes];
+  try {
+    return age::LooksLikeAge({first, ReadFully(file.Fd(), first, sizeof first)});
+  } catch (const InOutError&) {
+    return false;
+  }
+}
+
 // Which of the FILEs are age files; standard input is read as a container.
 std::vector<bool> AgeFiles(const std::vector<std::string>& files) {
   std::vector<bool> age;
-  for (const std::string& file : files)
-    age.push_back(file != kStandardStream && age::IsAgeFile(file));
+  for (const std::string& file : files) age.push_back(file != kStandardStream && IsAgeIn(file));
   return age;
 }
 
@@ -158,6 +173,21 @@ int Guarded(const std::string& label, const std::function<int()>& work) {
   }
 }
 
+// Opens a FILE to verify, or reports why it cannot: a walked one that is no longer the file
+// the walk found is skipped in the walk's words.
+bool OpenToVerify(InputFile& file, const std::string& path) {
+  errno = 0;
+  if (OpenIn(file, path)) return true;
+  const int error = errno;
+  if (error == kEntryChanged && WalkedEntry(path) != nullptr) {
+    Report(EntryChangedReport(path));
+    return false;
+  }
+  const std::string why = error != 0 ? SystemReason(error) : ProbeOpenFailure(path, false);
+  Report(why == SystemReason(EISDIR) ? FolderInRefusal(path, true) : path + ": " + why);
+  return false;
+}
+
 // One file's verdict: its line (empty when an error was reported instead) and status.
 int VerifyOne(const std::string& path, const ContainerCheckBlocks& candidates,
               const AlgorithmList& tried, std::string& line) {
@@ -165,12 +195,7 @@ int VerifyOne(const std::string& path, const ContainerCheckBlocks& candidates,
   const std::string label = standardInput ? kStandardInputLabel : path;
   return Guarded(label, [&] {
     InputFile file;
-    errno = 0;
-    if (!standardInput && !OpenIn(file, path)) {
-      const std::string why = errno != 0 ? SystemReason(errno) : ProbeOpenFailure(path, false);
-      Report(why == SystemReason(EISDIR) ? FolderInRefusal(label, true) : label + ": " + why);
-      return int{kExitFailure};
-    }
+    if (!standardInput && !OpenToVerify(file, path)) return int{kExitFailure};
     const std::optional<std::size_t> found =
         IdentifyContainer(standardInput ? STDIN_FILENO : file.Fd(), candidates, GoOn);
     const std::string verdict =
@@ -187,11 +212,7 @@ int VerifyAgeOne(const std::string& path, std::string_view passphrase, int maxWo
                  std::string& line) {
   return Guarded(path, [&] {
     InputFile file;
-    errno = 0;
-    if (!file.Open(path)) {
-      Report(path + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(path, false)));
-      return int{kExitFailure};
-    }
+    if (!OpenToVerify(file, path)) return int{kExitFailure};
     const std::optional<age::OpenedAgeHeader> opened =
         age::OpenAgeHeader(file.Fd(), passphrase, maxWorkFactor);
     line = EscapeControls(path) + ": " +
@@ -252,6 +273,10 @@ int ReportRekey(RekeyResult result, int systemError, const std::string& path,
       return kExitIncorrectPassphrase;
     case RekeyResult::CannotOpenIn:
     case RekeyResult::CannotOpenOut: {
+      if (systemError == kEntryChanged && WalkedEntry(path) != nullptr) {
+        Report(EntryChangedReport(path));
+        return kExitFailure;
+      }
       const bool out = result == RekeyResult::CannotOpenOut;
       Report(path + ": " +
              (systemError != 0 ? SystemReason(systemError) : ProbeOpenFailure(path, out)));
@@ -294,6 +319,7 @@ int RekeyAge(const std::string& path, const RekeyRun& run, const RekeyOptions& o
   ageOptions.maxWorkFactor = run.arguments.maxWorkFactor;
   ageOptions.progress = options.progress;
   ageOptions.parallel = options.parallel;
+  ageOptions.walked = options.walked;
   const age::AgeRekeyOutcome outcome = age::RekeyAgeFile(path, run.passphrase.text.View(),
                                                          run.newPassphrase.text.View(), ageOptions);
   return ReportRekey(
@@ -358,6 +384,7 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
     to.Select(newIndex);
     for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
       RekeyOptions options;
+      options.walked = WalkedEntry(files[i]);
       // Without --threads the default count, within this file's share.
       (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) =
           std::max(1u, threads / atOnce);

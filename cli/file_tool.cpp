@@ -231,7 +231,7 @@ int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& a
     const int status = StatusOf(outcome);
     if (job.walked != nullptr && outcome.result == FileCommandResult::CannotOpenIn &&
         outcome.systemError == kEntryChanged) {
-      Report(job.in + ": no longer the regular file found in its folder; skipped");
+      Report(EntryChangedReport(job.in));
     } else if (status != kExitSuccess) {
       Report(DescribeOutcome(outcome, job.in, job.out));
     }

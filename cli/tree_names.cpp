@@ -24,8 +24,14 @@ bool TakenByCommand(Command command, std::string_view entry) noexcept {
   if (command == Command::DecryptFile) {
     return encrypted && IsEntryName(entry.substr(0, entry.size() - suffix.size()));
   }
-  if (command == Command::Verify || command == Command::Rekey) return encrypted;
+  if (command == Command::Verify || command == Command::Rekey) {
+    return encrypted || entry.ends_with(std::string_view(kAgeSuffix));
+  }
   return false;
+}
+
+std::string EntryChangedReport(std::string_view path) {
+  return std::string(path) + ": no longer the regular file found in its folder; skipped";
 }
 
 std::string RecursionSummary(Command command, std::size_t succeeded, std::size_t failed) {

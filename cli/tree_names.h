@@ -20,8 +20,12 @@ bool IsEntryName(std::string_view entry) noexcept;
 // Whether the command takes a regular file of that name found below a folder: encryption
 // every file that does not end in ~nrv, decryption every file that does and whose name
 // without the ending is a name of its own (not empty, "." or ".."), its default OUT; verify
-// and rekey every file that ends in ~nrv.
+// and rekey every file that ends in ~nrv or .age (which of the two it is, its bytes tell).
 bool TakenByCommand(Command command, std::string_view entry) noexcept;
+
+// What a run says of a walked file that was no longer the regular file the walk found when
+// its turn came: "docs/a~nrv: no longer the regular file found in its folder; skipped".
+std::string EntryChangedReport(std::string_view path);
 
 // "12 files encrypted, 1 failed"; "1 file decrypted"; "0 files encrypted".
 std::string RecursionSummary(Command command, std::size_t succeeded, std::size_t failed);

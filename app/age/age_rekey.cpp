@@ -42,7 +42,7 @@ class IntoWriter : public ByteSink {
 AgeRekeyOutcome RekeyAgeFile(const std::string& path, std::string_view passphrase,
                              std::string_view newPassphrase, const AgeRekeyOptions& options) {
   InPlaceRewrite rewrite;
-  if (auto refused = rewrite.OpenOld(path)) return Ended(*refused);
+  if (auto refused = rewrite.OpenOld(path, options.walked)) return Ended(*refused);
   const std::uint64_t size = rewrite.OldSize();
   const std::uint64_t total = 2 * size;
 

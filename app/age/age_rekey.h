@@ -19,6 +19,9 @@ struct AgeRekeyOptions {
   ParallelTuning parallel;
   // The total is twice the file's size: it is read twice.
   ProgressCallback progress;
+  // The file as a walk found it at path, opened and replaced through its folder; null: by
+  // its name.
+  const FolderEntry* walked = nullptr;
 };
 
 struct AgeRekeyOutcome {

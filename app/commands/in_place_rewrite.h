@@ -21,7 +21,12 @@ class InPlaceRewrite {
   // Opens the regular file at path and takes its lock: FileInUse when another run holds it,
   // FileChangedMeanwhile when another run keeps replacing it. A refusal comes back as its
   // outcome (CannotOpenIn, SeveralNames), nothing when the file is open.
-  std::optional<RekeyOutcome> OpenOld(const std::string& path);
+  //
+  // With walked, the file a walk found at path: it is opened, checked and replaced through
+  // its folder's descriptor and its name there, never through a link, so nothing above that
+  // folder is looked up again. When the name no longer holds the file the walk saw, it ends
+  // as CannotOpenIn with systemError kEntryChanged.
+  std::optional<RekeyOutcome> OpenOld(const std::string& path, const FolderEntry* walked = nullptr);
   int OldFd() const noexcept { return old_.Fd(); }
   const struct stat& OldStatus() const noexcept { return old_.Status(); }
   std::uint64_t OldSize() const noexcept { return old_.KnownSize(); }
@@ -38,8 +43,10 @@ class InPlaceRewrite {
 
  private:
   bool Unchanged() const noexcept;
+  bool NameHoldsOld() const noexcept;
 
   std::string path_;
+  const FolderEntry* walked_ = nullptr;
   InputFile old_;
   OutputFile new_{OutputFile::Temporary::PreferUnnamed, OutputFile::Existing::Replace};
 };

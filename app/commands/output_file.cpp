@@ -136,7 +136,11 @@ bool OutputFile::Open(std::shared_ptr<const FileDescriptor> folder, const std::s
     if (errno != ENOENT) return false;
     return OpenReplacement(nullptr);
   }
-  if (S_ISLNK(entry.st_mode)) return OpenThroughLink(name, entry);
+  if (S_ISLNK(entry.st_mode)) {
+    if (followLink_) return OpenThroughLink(name, entry);
+    errno = ELOOP;
+    return false;
+  }
   Remember(entry);
   if (S_ISDIR(entry.st_mode)) {
     errno = EISDIR;

@@ -86,6 +86,10 @@ class OutputFile {
   // says so), never a place to write into. Call before Open.
   void OutNameIsDefault() noexcept { writeInPlace_ = false; }
 
+  // A link at the final name is refused (ELOOP), not followed: a file rewritten where a walk
+  // found it is replaced in that folder and nowhere else. Call before Open.
+  void RefuseLinkAtName() noexcept { followLink_ = false; }
+
   // False when the result could not be written under path: a folder, an existing file the
   // user may not write, a link the kernel will not follow, another user's FIFO in a shared
   // sticky folder, or a folder where no temporary file can be made. Raises OutputExists when
@@ -147,6 +151,7 @@ class OutputFile {
   mode_t finalMode_ = 0600;
   std::optional<std::pair<dev_t, ino_t>> found_;  // what was under the final name at Open
   bool writeInPlace_ = true;
+  bool followLink_ = true;
   bool direct_ = false;
   bool modeGiven_ = false;
   bool committed_ = false;

@@ -86,7 +86,7 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
                                 const AlgorithmList& from, std::string_view newPassphrase,
                                 const AlgorithmList& to, const RekeyOptions& options) {
   InPlaceRewrite rewrite;
-  if (auto refused = rewrite.OpenOld(path)) return *refused;
+  if (auto refused = rewrite.OpenOld(path, options.walked)) return *refused;
   const std::uint64_t size = rewrite.OldSize();
 
   ProgressReport progress(options.progress, 2 * size);

@@ -7,6 +7,7 @@
 #include "app/commands/algorithm_list.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/parallel_tuning.h"
+#include "app/commands/posix_file.h"
 #include "crypto/exception.h"
 
 namespace norvane {
@@ -37,6 +38,8 @@ struct RekeyOptions {
   // Files of parallel.from bytes or more are decrypted, hashed and read back on
   // parallel.threads threads, each step beside the next.
   ParallelTuning parallel;
+  // The file as a walk found it at path (see InPlaceRewrite::OpenOld); null: by its name.
+  const FolderEntry* walked = nullptr;
 };
 
 // Re-encrypts the container at path under a new passphrase and/or cipher, in place. from

@@ -1,4 +1,10 @@
 // norvane-cli's verify and rekey on age files beside containers, and rekey in a script.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "tests/app/commands/temp_folder.h"
@@ -7,6 +13,8 @@
 
 namespace norvane::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 class RekeyCli : public testing::Test {
  protected:
@@ -72,6 +80,70 @@ TEST_F(RekeyCli, AgeFilesAreCheckedByTheirHeaderAndRekeyedBesideContainers) {
   }
   EXPECT_TRUE(ReadFile(folder_ / "doc.age") == age);
   EXPECT_TRUE(ReadFile(folder_ / "gost~nrv") == container);
+}
+
+// Below a folder, verify and rekey take containers and age files alike, and nothing else.
+TEST_F(RekeyCli, FoldersGiveTheirContainersAndAgeFiles) {
+  for (const char* sub : {"tree", "tree/sub"}) ASSERT_EQ(::mkdir((folder_ / sub).c_str(), 0755), 0);
+  ASSERT_EQ(::rename((folder_ / "gost~nrv").c_str(), (folder_ / "tree/gost~nrv").c_str()), 0);
+  ASSERT_EQ(::rename((folder_ / "doc.age").c_str(), (folder_ / "tree/sub/doc.age").c_str()), 0);
+  WriteFile(folder_ / "tree/notes.txt", "not taken");
+  const std::string lines = "tree/gost~nrv: Gost\ntree/sub/doc.age: age (work factor 10)\n";
+  CliResult r = Tool({"verify", "-r", "--passphrase-file", "pw", "tree"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, lines);
+  EXPECT_EQ(r.err, "norvane-cli: 2 files opened\n");
+  r = Tool({"rekey", "-r", "--passphrase-file", "pw", "--new-passphrase-file", "new-pw", "tree"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "norvane-cli: 2 files rekeyed\n");
+  r = Tool({"verify", "-r", "--passphrase-file", "new-pw", "tree"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, lines);
+  EXPECT_EQ(ReadFile(folder_ / "tree/notes.txt"), "not taken");
+}
+
+// A walked file put aside for a link after the walk, while the run waits for its passphrase:
+// verify and rekey skip it in the walk's words and leave the file the link leads to alone.
+TEST_F(RekeyCli, AWalkedFileSwappedForALinkIsSkipped) {
+  for (const char* sub : {"tree", "tree/sub"}) ASSERT_EQ(::mkdir((folder_ / sub).c_str(), 0755), 0);
+  const std::string container = ReadFile(folder_ / "gost~nrv");
+  const std::string age = ReadFile(folder_ / "doc.age");
+  ASSERT_EQ(::mkfifo((folder_ / "pw-fifo").c_str(), 0600), 0);
+  const std::vector<std::string> commands[] = {
+      {"verify", "-r", "--passphrase-file", "pw-fifo", "tree"},
+      {"rekey", "-r", "--passphrase-file", "pw-fifo", "--new-passphrase-file", "new-pw", "tree"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args.front());
+    WriteFile(folder_ / "tree/gost~nrv", container);
+    WriteFile(folder_ / "tree/sub/doc.age", age);
+    const std::string prefix = folder_.Path() + ".run";
+    const pid_t child = StartCli({args, folder_.Path(), "", std::nullopt}, prefix);
+    const int pw = ::open((folder_ / "pw-fifo").c_str(), O_WRONLY | O_CLOEXEC);  // walk done
+    ASSERT_GE(pw, 0);
+    for (const char* name : {"tree/gost~nrv", "tree/sub/doc.age"}) {
+      ASSERT_EQ(::unlink((folder_ / name).c_str()), 0);
+    }
+    ASSERT_EQ(::symlink("../gost~nrv", (folder_ / "tree/gost~nrv").c_str()), 0);
+    ASSERT_EQ(::symlink("../../doc.age", (folder_ / "tree/sub/doc.age").c_str()), 0);
+    [[maybe_unused]] const auto put = ::write(pw, "frozen fixture\n", 15);
+    ::close(pw);
+    const CliResult r = FinishCli(child, prefix, 60s);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "norvane-cli: tree/gost~nrv: no longer the regular file found in its folder; "
+              "skipped\n"
+              "norvane-cli: tree/sub/doc.age: no longer the regular file found in its folder; "
+              "skipped\n"
+              "norvane-cli: 0 files " +
+                  std::string(args.front() == "verify" ? "opened" : "rekeyed") + ", 2 failed\n");
+    EXPECT_TRUE(ReadFile(folder_ / "gost~nrv") == container);
+    EXPECT_TRUE(ReadFile(folder_ / "doc.age") == age);
+    for (const char* name : {"tree/gost~nrv", "tree/sub/doc.age"}) {
+      ::unlink((folder_ / name).c_str());
+    }
+  }
 }
 
 }  // namespace

@@ -29,16 +29,21 @@ TEST(TreeNames, PathsEntriesAndWhatEachCommandTakes) {
   }
   const struct {
     const char* name;
-    bool encrypted, decrypted;
+    bool encrypted, decrypted, checked;  // checked: by verify and rekey
   } cases[] = {
-      {"a.txt", true, false},     {"a.txt~nrv", false, true}, {".hidden~nrv", false, true},
-      {"~nrv", false, false},     {"a~NRV", true, false},     {"a~nrv~nrv", false, true},
-      {"a~nrv.bak", true, false}, {".~nrv", false, false},    {"..~nrv", false, false},
-      {"...~nrv", false, true},
+      {"a.txt", true, false, false},      {"a.txt~nrv", false, true, true},
+      {".hidden~nrv", false, true, true}, {"~nrv", false, false, true},
+      {"a~NRV", true, false, false},      {"a~nrv~nrv", false, true, true},
+      {"a~nrv.bak", true, false, false},  {".~nrv", false, false, true},
+      {"..~nrv", false, false, true},     {"...~nrv", false, true, true},
+      {"a.age", true, false, true},       {"a.AGE", true, false, false},
+      {"a.age.txt", true, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TakenByCommand(Command::EncryptFile, c.name), c.encrypted) << c.name;
     EXPECT_EQ(TakenByCommand(Command::DecryptFile, c.name), c.decrypted) << c.name;
+    EXPECT_EQ(TakenByCommand(Command::Verify, c.name), c.checked) << c.name;
+    EXPECT_EQ(TakenByCommand(Command::Rekey, c.name), c.checked) << c.name;
   }
   EXPECT_EQ(RecursionSummary(Command::EncryptFile, 12, 1), "12 files encrypted, 1 failed");
   EXPECT_EQ(RecursionSummary(Command::DecryptFile, 1, 0), "1 file decrypted");

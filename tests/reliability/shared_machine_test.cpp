@@ -335,6 +335,66 @@ TEST(SharedMachine, WalkRacedByFifosAndDevicesNeverHangs) {
   }
 }
 
+// Root rekeys another user's folder with -r while that user flips a container in it to a link
+// to root's own container, which opens with the same passphrase: root's file must stay as it
+// was, and nothing may appear beside it.
+TEST(SharedMachine, RekeyOfAWalkRacedByLinksLeavesRootsFileAlone) {
+  const SecondUser other;
+  if (!other.Uid()) GTEST_SKIP() << other.SkipReason();
+  TempFolder folder;
+  ASSERT_EQ(::mkdir((folder / "root").c_str(), 0700), 0);
+  SealSecret(folder, "root/secret~nrv");
+  const std::string rootSecret = folder / "root/secret~nrv";
+  const std::string rootBytes = ReadFile(rootSecret);
+  ASSERT_EQ(::mkdir((folder / "theirs").c_str(), 0755), 0);
+  WriteFile(folder / "their.plain", "their own file");
+  ASSERT_EQ(Cli(folder, {"encrypt-file", "-qf", "--passphrase-file", "pw", "-o", "theirs/x~nrv",
+                         "their.plain"})
+                .status,
+            0);
+  const std::string file = folder / "theirs/x~nrv";
+  const std::string stash = folder / "theirs/.stash";
+  ASSERT_EQ(::mkdir(stash.c_str(), 0755), 0);
+  ASSERT_EQ(::chown((folder / "theirs").c_str(), *other.Uid(), other.Gid()), 0);
+  int flips = 0;
+  const auto flip = [&] {
+    // The link stays for a while, as an attacker's would, so that a run which follows it can
+    // get as far as replacing what it leads to; the file comes back for the next walk to see.
+    ::rename(file.c_str(), (stash + "/x~nrv").c_str());
+    [[maybe_unused]] const int made = ::symlink(rootSecret.c_str(), file.c_str());
+    std::this_thread::sleep_for(std::chrono::microseconds(300 * (flips % 7)));
+    ::unlink(file.c_str());
+    ::rename((stash + "/x~nrv").c_str(), file.c_str());
+    std::this_thread::sleep_for(std::chrono::microseconds(200 * (flips % 5)));
+    ++flips;
+  };
+  int succeeded = 0, changed = 0;
+  WhileFlipping(
+      flip,
+      [&](int round) {
+        // The cipher alone changes, back and forth, so the passphrase opens the file each round.
+        const CliResult r =
+            Cli(folder, {"rekey", "-rq", "-c", "auto", "--passphrase-file", "pw", "--new-cipher",
+                         round % 2 == 0 ? "idea" : "blowfish", "theirs"});
+        EXPECT_LT(r.status, 128) << r.err;
+        if (r.status == 0) ++succeeded;
+        if (ReadFile(rootSecret) != rootBytes) {
+          ++changed;
+          WriteFile(rootSecret, rootBytes);
+        }
+      },
+      3000ms);
+  EXPECT_EQ(changed, 0) << "root's container was rekeyed through the other user's link";
+  EXPECT_GT(flips, 100);
+  EXPECT_GT(succeeded, 0) << "no round rekeyed the other user's file";
+  EXPECT_TRUE(S_ISREG(LinkStatus(rootSecret).st_mode));
+  std::set<std::string> now;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "root")) {
+    now.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(now, std::set<std::string>{"secret~nrv"}) << "something was written into root's";
+}
+
 // Returns once a thread of process pid waits for the other end of a FIFO, as the kernel tells
 // (or, where it does not say, after a pause that is long enough on an idle machine).
 void WaitUntilWaitingForAFifo(pid_t pid) {

@@ -1,5 +1,6 @@
 // Containers re-encrypted in place: the frozen containers of one cipher become containers of
 // another, which the ordinary decryption opens and which equal what encryption makes.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_lock.h"
+#include "app/commands/in_place_rewrite.h"
 #include "app/commands/rekey_command.h"
 #include "tests/app/commands/child_process.h"
 #include "tests/app/commands/cipher_fixture.h"
@@ -251,6 +253,112 @@ TEST_F(Rekey, AnAppendBeforeTheNewFileIsNamedKeepsTheOldFile) {
   };
   EXPECT_THROW(Run(path, options), FileChangedMeanwhile);
   EXPECT_TRUE(ReadFile(path) == sealed + "appended");
+  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"sealed"}));
+}
+
+// The entry of folder/name as a walk through folder would find it.
+FolderEntry EntryOf(const std::string& folder, const std::string& name) {
+  FolderEntry entry;
+  entry.folder =
+      std::make_shared<FileDescriptor>(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  entry.name = name;
+  struct stat status {};
+  EXPECT_EQ(::stat((folder + "/" + name).c_str(), &status), 0);
+  entry.device = status.st_dev;
+  entry.inode = status.st_ino;
+  entry.size = static_cast<std::uint64_t>(status.st_size);
+  return entry;
+}
+
+// A walked file swapped for a link before it is opened, while it is read or just before the
+// new file is named: the rewrite never follows the link, whether it leads out of the folder
+// or back to the file itself under another name, and leaves every file as it was.
+TEST_F(Rekey, AWalkedFileIsReplacedOnlyWhereTheWalkFoundIt) {
+  const std::string sealed = Frozen("Gost");
+  const std::string path = folder_ / "sealed";
+  const std::string moved = folder_ / "moved";
+  const std::string outside = folder_ / "outside";
+  enum class When { BeforeTheOpen, AtTheFirstRead, BeforeTheNaming };
+  struct Case {
+    const char* what;
+    When when;
+    const char* target;  // the link's; the file itself goes to moved
+  } cases[] = {
+      {"a link out, before the open", When::BeforeTheOpen, "outside"},
+      {"a link out, while reading", When::AtTheFirstRead, "outside"},
+      {"a link out, before the naming", When::BeforeTheNaming, "outside"},
+      {"a link to itself, while reading", When::AtTheFirstRead, "moved"},
+      {"a link to itself, before the naming", When::BeforeTheNaming, "moved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink(path.c_str());
+    ::unlink(moved.c_str());
+    WriteFile(path, sealed);
+    WriteFile(outside, sealed);
+    RekeyOptions options;
+    const FolderEntry entry = EntryOf(folder_.Path(), "sealed");
+    options.walked = &entry;
+    bool swapped = false;
+    const auto swap = [&] {
+      ASSERT_EQ(::rename(path.c_str(), moved.c_str()), 0);
+      ASSERT_EQ(::symlink(c.target, path.c_str()), 0);
+      swapped = true;
+    };
+    if (c.when == When::BeforeTheOpen) swap();
+    options.progress = [&](std::uint64_t done, std::uint64_t total) {
+      if (!swapped && (c.when == When::AtTheFirstRead || done == total)) swap();
+      return true;
+    };
+    if (c.when == When::BeforeTheOpen) {
+      const RekeyOutcome outcome = Run(path, options);
+      EXPECT_EQ(outcome.result, RekeyResult::CannotOpenIn);
+      EXPECT_EQ(outcome.systemError, kEntryChanged);
+    } else {
+      EXPECT_THROW(Run(path, options), FileChangedMeanwhile);
+    }
+    EXPECT_TRUE(swapped);
+    EXPECT_TRUE(ReadFile(outside) == sealed);
+    EXPECT_TRUE(ReadFile(moved) == sealed);
+    struct stat link {};
+    EXPECT_EQ(::lstat(path.c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"sealed", "moved", "outside"}));
+  }
+}
+
+// The moment between the open of the old file and that of the new one, which no callback
+// reaches: a link put there is refused, never followed to the file it leads to.
+TEST(InPlaceRewrite, ALinkAtAWalkedNameIsNotFollowedForTheNewFile) {
+  TempFolder folder;
+  const std::string path = folder / "sealed";
+  for (const char* target : {"outside", "moved"}) {
+    SCOPED_TRACE(target);
+    ::unlink(path.c_str());
+    WriteFile(path, "old");
+    WriteFile(folder / "outside", "outside");
+    const FolderEntry entry = EntryOf(folder.Path(), "sealed");
+    InPlaceRewrite rewrite;
+    ASSERT_FALSE(rewrite.OpenOld(path, &entry));
+    ASSERT_EQ(::rename(path.c_str(), (folder / "moved").c_str()), 0);
+    ASSERT_EQ(::symlink(target, path.c_str()), 0);
+    EXPECT_THROW(rewrite.OpenNew(), FileChangedMeanwhile);
+    EXPECT_EQ(ReadFile(folder / "outside"), "outside");
+    EXPECT_EQ(ReadFile(folder / "moved"), "old");
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"sealed", "moved", "outside"}));
+    ::unlink((folder / "moved").c_str());
+  }
+}
+
+// Untouched, the walked file is rekeyed in its folder as the file of a name is.
+TEST_F(Rekey, AWalkedFileIsRekeyedInItsFolder) {
+  const std::string path = folder_ / "sealed";
+  WriteFile(path, Frozen("Gost"));
+  const FolderEntry entry = EntryOf(folder_.Path(), "sealed");
+  RekeyOptions options;
+  options.walked = &entry;
+  EXPECT_EQ(Run(path, options).result, RekeyResult::Rekeyed);
+  EXPECT_TRUE(RekeyedByRun(path));
   EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"sealed"}));
 }
 
