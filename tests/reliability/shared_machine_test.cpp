@@ -38,7 +38,7 @@ CliResult Cli(const TempFolder& folder, std::vector<std::string> args,
 
 // A container of kSecret at folder/name, 0600, made with the passphrase in folder/pw.
 void SealSecret(const TempFolder& folder, const std::string& name) {
-  WriteFile(folder / "pw", "root pass\n");
+  WritePassphraseFile(folder / "pw", "root pass\n");
   WriteFile(folder / "secret.plain", kSecret);
   ASSERT_EQ(
       Cli(folder, {"encrypt-file", "-qf", "--passphrase-file", "pw", "-o", name, "secret.plain"})
@@ -285,7 +285,7 @@ TEST(SharedMachine, WalkRacedByLinksLeaksNothing) {
 // hangs, and encrypt-file -r never reads an endless device.
 TEST(SharedMachine, WalkRacedByFifosAndDevicesNeverHangs) {
   TempFolder folder;
-  WriteFile(folder / "pw", "pass\n");
+  WritePassphraseFile(folder / "pw", "pass\n");
   ASSERT_EQ(::mkdir((folder / "tree").c_str(), 0755), 0);
   WriteFile(folder / "tree/a", "a");
   ASSERT_EQ(Cli(folder, {"encrypt-file", "-q", "--passphrase-file", "pw", "tree/a"}).status, 0);
@@ -423,7 +423,7 @@ void WaitUntilWaitingForAFifo(pid_t pid) {
 // among other files, a single FIFO IN, a FIFO OUT without a reader.
 TEST(SharedMachine, InterruptsEndEveryWait) {
   TempFolder folder;
-  WriteFile(folder / "pw", "pass\n");
+  WritePassphraseFile(folder / "pw", "pass\n");
   WriteFile(folder / "f1", "one");
   WriteFile(folder / "f2", "two");
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
