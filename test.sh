@@ -19,15 +19,18 @@ ctest --test-dir build/release --output-on-failure -j "$test_jobs"
 # norvane-cli just built; its WebAssembly libraries are built once per build folder.
 NORVANE_CLI=build/release/cli/norvane-cli scripts/build-web.sh
 
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_SANITIZE=ON
-cmake --build build/sanitize -j "$build_jobs"
+# One clang build serves the sanitizers' run of the suite and the fuzz targets below, so a
+# machine with two cores compiles the tree three times, not four.
+cmake -S . -B build/sanitize-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DNORVANE_FUZZ=ON
+cmake --build build/sanitize-fuzz -j "$build_jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$test_jobs"
+  ctest --test-dir build/sanitize-fuzz --output-on-failure -j "$test_jobs"
 
 # The Windows build, cross-compiled with mingw-w64, and its tests under wine.
 scripts/build-windows.sh
 
 # Every fuzz target for a short bounded time, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any finding fails the run.
-fuzz/run.sh 20
+NORVANE_FUZZ_BUILD=build/sanitize-fuzz fuzz/run.sh 20

@@ -25,10 +25,15 @@ seconds=${1:-60}
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
 root=$PWD
 
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DNORVANE_FUZZ=ON \
-  -DNORVANE_BUILD_TESTS=OFF -DNORVANE_BUILD_BENCH=OFF -DNORVANE_BUILD_GUI=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+# NORVANE_FUZZ_BUILD names a build folder already configured with clang and NORVANE_FUZZ=ON
+# (./test.sh's sanitizer build is one), so the targets are not compiled a second time.
+fuzz_build=${NORVANE_FUZZ_BUILD:-build/fuzz}
+if [ -z "${NORVANE_FUZZ_BUILD:-}" ]; then
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DNORVANE_FUZZ=ON \
+    -DNORVANE_BUILD_TESTS=OFF -DNORVANE_BUILD_BENCH=OFF -DNORVANE_BUILD_GUI=OFF >/dev/null
+fi
+cmake --build "$fuzz_build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # The largest input each target gets. The container target's reaches past three 8 KiB
 # chunks and a final piece (its inputs carry four bytes of choices and may leave out the
@@ -77,7 +82,7 @@ run_one() {
   # libFuzzer stops itself after SECONDS; the outer limit only catches a target that hangs
   # before its loop or while reading its corpus.
   (cd "$out" && timeout --kill-after=10 $((seconds + 120)) \
-    "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" \
+    "$root/$fuzz_build/fuzz/$target" -max_total_time="$seconds" \
     -max_len="${max_len[$target]}" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
     "${extra[@]}" "$corpus" "$root/fuzz/corpus/$target" >"$out/log" 2>&1) || code=$?
   echo "$code" >"$out/status"

@@ -165,7 +165,8 @@ TEST_P(CipherContract, CloneIsSameCipherUnkeyedAndIndependent) {
 
   const std::unique_ptr<TNrv_blockcipher> clone = original.Clone();
   ASSERT_NE(clone, nullptr);
-  EXPECT_EQ(typeid(*clone), typeid(original));
+  const TNrv_blockcipher& cloned = *clone;
+  EXPECT_EQ(typeid(cloned), typeid(original));
   EXPECT_EQ(clone->Algorithm(), original.Algorithm());
   EXPECT_EQ(clone->AlgorithmId(), original.AlgorithmId());
   EXPECT_EQ(clone->BlockSize(), original.BlockSize());

@@ -12,6 +12,18 @@
 #include "tests/reliability/faults.h"
 #include "tests/support/expect_error.h"
 
+// gcc defines __SANITIZE_ADDRESS__ under AddressSanitizer; clang answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define NORVANE_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NORVANE_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef NORVANE_UNDER_ADDRESS_SANITIZER
+#define NORVANE_UNDER_ADDRESS_SANITIZER 0
+#endif
+
 namespace norvane::test {
 namespace {
 
@@ -106,7 +118,7 @@ TEST(BadInput, ToolSaysWhatIsWrongAndWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-#if defined(__SANITIZE_ADDRESS__)
+#if NORVANE_UNDER_ADDRESS_SANITIZER
     // The sanitizers' runtime opens files of its own (/proc/self/maps) and reports its own
     // failure when none is left, so the descriptor limit is tried in the plain build only.
     if (c.openFiles > 0) continue;
