@@ -112,8 +112,9 @@ constexpr std::array<OptionRow, kOptionCount> kOptions = {{
      "the command takes; links are not followed",
      nullptr,
      "an IN that is a folder stands for every file below it, hidden ones included:\n"
-     "encrypt-file takes those that do not end in ~nrv, decrypt-file those that do, verify\n"
-     "and rekey those that end in ~nrv or .age. Each goes to its default OUT, as with several\n"
+     "encrypt-file takes those that do not end in ~nrv, decrypt-file, verify and rekey those\n"
+     "that end in ~nrv or .age; which of the two a file is, its bytes tell, and a NAME.age\n"
+     "that is not an age file fails as such. Each goes to its default OUT, as with several\n"
      "INs. Symbolic links are not followed, and a file that is no longer the one found in its\n"
      "folder when its turn comes is skipped. A summary line ends the run (\"12 files\n"
      "encrypted, 1 failed\")."},
@@ -314,7 +315,8 @@ const std::vector<CommandRow> kCommands = {
      "An age file gets 'FILE: age (work factor N)' when the passphrase opens its header\n"
      "and the header matches its MAC; its payload is not read.\n"
      "\n"
-     "FILE '-' is standard input. Several FILEs are checked at once.",
+     "FILE '-' is standard input, a container or an age file as its first bytes tell, and\n"
+     "its line starts 'standard input: '. Several FILEs are checked at once.",
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Recursive,
       Option::Threads, Option::MaxWorkFactor},
      kVerifyStatuses,

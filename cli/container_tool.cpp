@@ -18,6 +18,7 @@
 #include "app/commands/posix_file.h"
 #include "app/commands/rekey_command.h"
 #include "cli/file_jobs.h"
+#include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/passphrase_input.h"
@@ -50,7 +51,7 @@ bool IsAgeIn(const std::string& path) {
   }
 }
 
-// Which of the FILEs are age files; standard input is read as a container.
+// Which of the FILEs are age files; standard input is told later, by VerifyOne.
 std::vector<bool> AgeFiles(const std::vector<std::string>& files) {
   std::vector<bool> age;
   for (const std::string& file : files) age.push_back(file != kStandardStream && IsAgeIn(file));
@@ -188,38 +189,55 @@ bool OpenToVerify(InputFile& file, const std::string& path) {
   return false;
 }
 
-// One file's verdict: its line (empty when an error was reported instead) and status.
-int VerifyOne(const std::string& path, const ContainerCheckBlocks& candidates,
-              const AlgorithmList& tried, std::string& line) {
+// What verify knows besides the file: the passphrase in both forms, and for containers the
+// check blocks of the ciphers tried, none when the passphrase cannot be a container's.
+struct VerifyRun {
+  const TwoForms& passphrase;
+  const std::optional<ContainerCheckBlocks>& candidates;
+  const AlgorithmList& tried;
+  int maxWorkFactor;
+};
+
+// Whether standard input is an age file, told by its first bytes; they are given back for the
+// reader that follows. Read only once the passphrase has been, which may come first on it.
+bool StandardInputIsAge() {
+  std::uint8_t first[age::kAgeDetectBytes];
+  const std::size_t read = ReadFully(STDIN_FILENO, first, sizeof first);
+  GiveBack(STDIN_FILENO, {reinterpret_cast<const char*>(first), read});
+  return age::LooksLikeAge({first, read});
+}
+
+// What opens the file on fd, or nothing for an incorrect passphrase: an age file's header and
+// its MAC (the payload not read), a container's check block.
+std::optional<std::string> Verdict(int fd, bool isAge, const VerifyRun& run) {
+  if (isAge) {
+    const std::optional<age::OpenedAgeHeader> opened =
+        age::OpenAgeHeader(fd, run.passphrase.text.View(), run.maxWorkFactor);
+    if (!opened) return std::nullopt;
+    return "age (work factor " + std::to_string(opened->workFactor) + ")";
+  }
+  if (!run.candidates) throw Exception(run.passphrase.containerRefusal);
+  const std::optional<std::size_t> found = IdentifyContainer(fd, *run.candidates, GoOn);
+  if (!found) return std::nullopt;
+  return run.tried.Item(*found).text;
+}
+
+// One file's verdict: its line (empty when an error was reported instead) and status. Standard
+// input tells by its first bytes whether it is an age file.
+int VerifyOne(const std::string& path, bool isAge, const VerifyRun& run, std::string& line) {
   const bool standardInput = path == kStandardStream;
   const std::string label = standardInput ? kStandardInputLabel : path;
   return Guarded(label, [&] {
     InputFile file;
     if (!standardInput && !OpenToVerify(file, path)) return int{kExitFailure};
-    const std::optional<std::size_t> found =
-        IdentifyContainer(standardInput ? STDIN_FILENO : file.Fd(), candidates, GoOn);
-    const std::string verdict =
-        found ? tried.Item(*found).text
-              : std::string(FileCommandMessage(FileCommandResult::IncorrectPassphrase));
-    line = EscapeControls(label) + ": " + verdict + "\n";
-    return int{found ? kExitSuccess : kExitIncorrectPassphrase};
-  });
-}
-
-// An age file's verdict: the passphrase against its header and the header's MAC, the payload
-// not read.
-int VerifyAgeOne(const std::string& path, std::string_view passphrase, int maxWorkFactor,
-                 std::string& line) {
-  return Guarded(path, [&] {
-    InputFile file;
-    if (!OpenToVerify(file, path)) return int{kExitFailure};
-    const std::optional<age::OpenedAgeHeader> opened =
-        age::OpenAgeHeader(file.Fd(), passphrase, maxWorkFactor);
-    line = EscapeControls(path) + ": " +
-           (opened ? "age (work factor " + std::to_string(opened->workFactor) + ")"
-                   : std::string(FileCommandMessage(FileCommandResult::IncorrectPassphrase))) +
-           "\n";
-    return int{opened ? kExitSuccess : kExitIncorrectPassphrase};
+    const std::optional<std::string> verdict =
+        standardInput ? Verdict(STDIN_FILENO, StandardInputIsAge(), run)
+                      : Verdict(file.Fd(), isAge, run);
+    line =
+        EscapeControls(label) + ": " +
+        verdict.value_or(std::string(FileCommandMessage(FileCommandResult::IncorrectPassphrase))) +
+        "\n";
+    return int{verdict ? kExitSuccess : kExitIncorrectPassphrase};
   });
 }
 
@@ -229,31 +247,27 @@ std::optional<std::vector<int>> VerifyFiles(const Arguments& arguments,
   if (files.empty()) return std::vector<int>{};
   InterruptFlag interrupt;
   const std::vector<bool> age = AgeFiles(files);
-  const TwoForms passphrase = OldPassphrase(arguments, Any(age));
+  // Standard input may be either, so its passphrase is taken as text.
+  const bool mayBeAge =
+      Any(age) || std::ranges::find(files, std::string(kStandardStream)) != files.end();
+  const TwoForms passphrase = OldPassphrase(arguments, mayBeAge);
   // The only key schedules of the run: each container is a comparison of its check block.
   const AlgorithmList tried = CiphersTried(arguments, algorithms);
   std::optional<ContainerCheckBlocks> candidates;
   if (passphrase.container) candidates.emplace(passphrase.container->View(), tried);
+  const VerifyRun run{passphrase, candidates, tried, arguments.maxWorkFactor};
 
   std::vector<int> statuses(files.size(), kExitFailure);
   OrderedLines lines(files.size());
   std::atomic<std::size_t> next = 0;
-  RunOnThreads(
-      static_cast<unsigned>(std::min<std::size_t>(ThreadCount(arguments), files.size())), [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
-          std::string line;
-          if (age[i]) {
-            statuses[i] =
-                VerifyAgeOne(files[i], passphrase.text.View(), arguments.maxWorkFactor, line);
-          } else if (candidates) {
-            statuses[i] = VerifyOne(files[i], *candidates, tried, line);
-          } else {
-            statuses[i] =
-                Guarded(files[i], [&]() -> int { throw Exception(passphrase.containerRefusal); });
-          }
-          lines.Set(i, std::move(line));
-        }
-      });
+  RunOnThreads(static_cast<unsigned>(std::min<std::size_t>(ThreadCount(arguments), files.size())),
+               [&] {
+                 for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
+                   std::string line;
+                   statuses[i] = VerifyOne(files[i], age[i], run, line);
+                   lines.Set(i, std::move(line));
+                 }
+               });
   return statuses;
 }
 

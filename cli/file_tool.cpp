@@ -166,6 +166,13 @@ struct JobContext {
   const ContainerCheckBlocks* checkBlocks;  // migrate with -c auto
 };
 
+// Whether decryption reads IN as an age file: one that starts like one, and every NAME.age a
+// walk took for one, so that anything else under that name is refused as not an age file
+// rather than tried as a container.
+bool ReadAsAge(const FileJob& job) {
+  return (job.walked != nullptr && job.in.ends_with(kAgeSuffix)) || age::IsAgeFile(job.in);
+}
+
 age::AgeCommandOptions AgeOptions(const Arguments& arguments, const FileCommandOptions& options) {
   age::AgeCommandOptions age;
   age.walkedIn = options.walkedIn;
@@ -196,7 +203,7 @@ FileCommandOutcome RunCommandOn(const FileJob& job, const JobContext& context,
                                           passphrases.age.View(), {algorithms, context.checkBlocks},
                                           AgeOptions(arguments, options));
     default:
-      if (age::IsAgeFile(job.in)) {
+      if (ReadAsAge(job)) {
         return age::DecryptAgeFileCommand(job.in, job.out, passphrases.text.View(),
                                           AgeOptions(arguments, options));
       }
@@ -272,10 +279,8 @@ RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vecto
   RunPassphrases passphrases;
   const bool encrypt = arguments.command == Command::EncryptFile;
   const bool ageOnly = encrypt && arguments.format == FileFormat::Age;
-  const bool anyAge =
-      ageOnly ||
-      (arguments.command == Command::DecryptFile &&
-       std::ranges::any_of(jobs, [](const FileJob& job) { return age::IsAgeFile(job.in); }));
+  const bool anyAge = ageOnly || (arguments.command == Command::DecryptFile &&
+                                  std::ranges::any_of(jobs, ReadAsAge));
   if (arguments.command != Command::Migrate && !anyAge) {
     passphrases.container = ObtainPassphrase(arguments, encrypt);
     return passphrases;

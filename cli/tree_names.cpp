@@ -16,16 +16,25 @@ bool IsEntryName(std::string_view entry) noexcept {
          entry.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
+namespace {
+
+// Whether entry ends in suffix and what is left is a name of its own: ".~nrv", "..~nrv",
+// ".age" and "..age" would decrypt onto the folder itself or the one above it.
+bool EndsAfterOwnName(std::string_view entry, std::string_view suffix) noexcept {
+  return entry.ends_with(suffix) && IsEntryName(entry.substr(0, entry.size() - suffix.size()));
+}
+
+}  // namespace
+
 bool TakenByCommand(Command command, std::string_view entry) noexcept {
-  const std::string_view suffix = kEncryptedSuffix;
-  const bool encrypted = entry.ends_with(suffix);
-  if (command == Command::EncryptFile) return !encrypted;
-  // ".~nrv" and "..~nrv" would decrypt onto the folder itself or the one above it.
+  const std::string_view container = kEncryptedSuffix;
+  const std::string_view age = kAgeSuffix;
+  if (command == Command::EncryptFile) return !entry.ends_with(container);
   if (command == Command::DecryptFile) {
-    return encrypted && IsEntryName(entry.substr(0, entry.size() - suffix.size()));
+    return EndsAfterOwnName(entry, container) || EndsAfterOwnName(entry, age);
   }
   if (command == Command::Verify || command == Command::Rekey) {
-    return encrypted || entry.ends_with(std::string_view(kAgeSuffix));
+    return entry.ends_with(container) || entry.ends_with(age);
   }
   return false;
 }

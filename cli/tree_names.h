@@ -18,9 +18,10 @@ std::string ChildPath(std::string_view folder, std::string_view entry);
 bool IsEntryName(std::string_view entry) noexcept;
 
 // Whether the command takes a regular file of that name found below a folder: encryption
-// every file that does not end in ~nrv, decryption every file that does and whose name
-// without the ending is a name of its own (not empty, "." or ".."), its default OUT; verify
-// and rekey every file that ends in ~nrv or .age (which of the two it is, its bytes tell).
+// every file that does not end in ~nrv (age files included: a container may hold one),
+// decryption every file that ends in ~nrv or .age and whose name without the ending is a
+// name of its own (not empty, "." or ".."), its default OUT; verify and rekey every file that
+// ends in ~nrv or .age. Which of the two formats a file is, its bytes tell.
 bool TakenByCommand(Command command, std::string_view entry) noexcept;
 
 // What a run says of a walked file that was no longer the regular file the walk found when

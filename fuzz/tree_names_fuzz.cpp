@@ -3,9 +3,11 @@
 // IsEntryName takes exactly the names std::filesystem sees as one file name of their own,
 // other than "." and "..", with no NUL; ChildPath puts such a name below the folder as
 // std::filesystem's operator/ does, keeping the folder as the user spelled it, so a walk
-// never climbs out or goes round. Encryption and decryption never both take a name, and
-// decryption takes back every name encryption makes; what decryption takes has a default
-// OUT beside it in the same folder. RecursionSummary reads back as the counts it was given.
+// never climbs out or goes round. Encryption and decryption never both take a name but an
+// age file's NAME.age (which encryption puts in a container), and decryption takes back
+// every name encryption makes; what decryption takes has a default OUT beside it in the same
+// folder, never the folder itself or the one above it. RecursionSummary reads back as the
+// counts it was given.
 //
 // The input: a byte that splits the rest into the folder and the entry, then two counts.
 #include <cstdint>
@@ -41,8 +43,9 @@ void CheckChild(const std::string& folder, const std::string& entry) {
 void CheckTaken(const std::string& folder, const std::string& entry) {
   const bool encrypts = TakenByCommand(Command::EncryptFile, entry);
   const bool decrypts = TakenByCommand(Command::DecryptFile, entry);
-  FUZZ_CHECK(!(encrypts && decrypts));
   const std::string_view suffix = kEncryptedSuffix;
+  const std::string_view ageSuffix = kAgeSuffix;
+  FUZZ_CHECK(!(encrypts && decrypts) || entry.ends_with(ageSuffix));
   FUZZ_CHECK(
       encrypts || decrypts ||
       (entry.ends_with(suffix) && !IsEntryName(entry.substr(0, entry.size() - suffix.size()))));
@@ -57,8 +60,9 @@ void CheckTaken(const std::string& folder, const std::string& entry) {
   if (decrypts) {
     const auto out = DefaultOutName(Command::DecryptFile, child);
     FUZZ_CHECK(out && out->starts_with(folder));
-    const std::string stem =
-        entry.substr(0, entry.size() - std::string_view(kEncryptedSuffix).size());
+    const std::size_t ending = entry.ends_with(suffix) ? suffix.size() : ageSuffix.size();
+    FUZZ_CHECK(entry.ends_with(suffix) || entry.ends_with(ageSuffix));
+    const std::string stem = entry.substr(0, entry.size() - ending);
     FUZZ_CHECK(*out == ChildPath(folder, stem));
     // Never the folder itself or the one above it.
     FUZZ_CHECK(IsEntryName(stem));

@@ -1,4 +1,5 @@
-// norvane-cli's verify and rekey on age files beside containers, and rekey in a script.
+// norvane-cli's verify, rekey and decrypt-file -r on age files beside containers, and rekey in
+// a script.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,8 +30,8 @@ class RekeyCli : public testing::Test {
   }
 
   // Without a controlling terminal, as a script runs it.
-  CliResult Tool(std::vector<std::string> args) {
-    return RunCli({std::move(args), folder_.Path(), {}, std::nullopt});
+  CliResult Tool(std::vector<std::string> args, std::string stdinText = {}) {
+    return RunCli({std::move(args), folder_.Path(), std::move(stdinText), std::nullopt});
   }
 
   TempFolder folder_;
@@ -99,6 +100,93 @@ TEST_F(RekeyCli, FoldersGiveTheirContainersAndAgeFiles) {
   r = Tool({"verify", "-r", "--passphrase-file", "new-pw", "tree"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, lines);
+  EXPECT_EQ(ReadFile(folder_ / "tree/notes.txt"), "not taken");
+}
+
+// Standard input is told an age file by its header, as a named FILE is, and the passphrase
+// may come first on the same descriptor.
+TEST_F(RekeyCli, VerifyTellsAnAgeFileOnStandardInput) {
+  ASSERT_EQ(Tool({"encrypt-file", "--format", "age", "--armor", "--work-factor", "11",
+                  "--passphrase-file", "pw", "-o", "armored.age", "plain"})
+                .status,
+            0);
+  const std::string age = ReadFile(folder_ / "doc.age");
+  const std::string armored = ReadFile(folder_ / "armored.age");
+  const std::string container = ReadFile(folder_ / "gost~nrv");
+  const struct {
+    std::vector<std::string> args;
+    std::string in;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"verify", "--passphrase-file", "pw", "-"},
+       age,
+       0,
+       "standard input: age (work factor 10)\n"},
+      {{"verify", "--passphrase-file", "pw", "-"},
+       "\n \n" + armored,
+       0,
+       "standard input: age (work factor 11)\n"},
+      {{"verify", "--passphrase-fd", "0", "-"},
+       "frozen fixture\n" + age,
+       0,
+       "standard input: age (work factor 10)\n"},
+      {{"verify", "--passphrase-file", "new-pw", "-"},
+       age,
+       3,
+       "standard input: Incorrect passphrase\n"},
+      {{"verify", "--passphrase-file", "pw", "-"}, container, 0, "standard input: Gost\n"},
+      {{"verify", "--passphrase-fd", "0", "-"},
+       "frozen fixture\n" + container,
+       0,
+       "standard input: Gost\n"},
+      {{"verify", "--passphrase-file", "new-pw", "-"},
+       container,
+       3,
+       "standard input: Incorrect passphrase\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " " + c.out);
+    const CliResult r = Tool(c.args, c.in);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+  // A header that does not match its MAC is damaged, not a wrong passphrase.
+  std::string damaged = age;
+  const std::size_t mac = damaged.find("\n--- ") + 6;
+  ASSERT_LT(mac, damaged.size());
+  damaged[mac] = damaged[mac] == 'A' ? 'B' : 'A';
+  const CliResult r = Tool({"verify", "--passphrase-file", "pw", "-"}, damaged);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("norvane-cli: standard input: Damaged")) << r.err;
+}
+
+// Below a folder, decrypt-file takes NAME~nrv and NAME.age alike, each by what its bytes are,
+// to NAME beside it; a NAME.age that is not an age file is refused, not read as a container.
+TEST_F(RekeyCli, DecryptFileTakesContainersAndAgeFilesFromFolders) {
+  for (const char* sub : {"tree", "tree/sub"}) ASSERT_EQ(::mkdir((folder_ / sub).c_str(), 0755), 0);
+  const std::string age = ReadFile(folder_ / "doc.age");
+  ASSERT_EQ(::rename((folder_ / "gost~nrv").c_str(), (folder_ / "tree/gost~nrv").c_str()), 0);
+  ASSERT_EQ(::rename((folder_ / "doc.age").c_str(), (folder_ / "tree/sub/doc.age").c_str()), 0);
+  // A container under an age file's name, an age file under a container's.
+  WriteFile(folder_ / "tree/renamed.age", ReadFile(folder_ / "tree/gost~nrv"));
+  WriteFile(folder_ / "tree/sub/renamed~nrv", age);
+  // Their OUTs would be the folder itself and the one above it.
+  WriteFile(folder_ / "tree/.age", age);
+  WriteFile(folder_ / "tree/..age", age);
+  WriteFile(folder_ / "tree/notes.txt", "not taken");
+  const CliResult r = Tool({"decrypt-file", "-r", "--passphrase-file", "pw", "tree"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "norvane-cli: tree/renamed.age: Not an age file\n"
+            "norvane-cli: 3 files decrypted, 1 failed\n");
+  const std::string plain = ReadFile(folder_ / "plain");
+  for (const char* out : {"tree/gost", "tree/sub/doc", "tree/sub/renamed"}) {
+    EXPECT_TRUE(ReadFile(folder_ / out) == plain) << out;
+  }
+  EXPECT_FALSE(FileExists(folder_ / "tree/renamed"));
   EXPECT_EQ(ReadFile(folder_ / "tree/notes.txt"), "not taken");
 }
 

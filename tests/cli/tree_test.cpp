@@ -36,8 +36,12 @@ TEST(TreeNames, PathsEntriesAndWhatEachCommandTakes) {
       {"a~NRV", true, false, false},      {"a~nrv~nrv", false, true, true},
       {"a~nrv.bak", true, false, false},  {".~nrv", false, false, true},
       {"..~nrv", false, false, true},     {"...~nrv", false, true, true},
-      {"a.age", true, false, true},       {"a.AGE", true, false, false},
-      {"a.age.txt", true, false, false},
+      {"a.age", true, true, true},        {"a.AGE", true, false, false},
+      {"a.age.txt", true, false, false},  {"age", true, false, false},
+      {".age", true, false, true},        {"..age", true, false, true},
+      {"...age", true, false, true},      {"....age", true, true, true},
+      {".hidden.age", true, true, true},  {"a~nrv.age", true, true, true},
+      {"a.age~nrv", false, true, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TakenByCommand(Command::EncryptFile, c.name), c.encrypted) << c.name;
