@@ -3,6 +3,7 @@
 #include "app/commands/passphrase_strength.h"
 
 #include <gtest/gtest.h>
+#include <zxcvbn.h>
 
 #include <array>
 #include <cmath>
@@ -107,14 +108,16 @@ TEST(PassphraseStrength, RatesFollowTheWorkFactor) {
   }
 }
 
-// The correction towards the reference is for word-built passphrases: random ones of the
-// generator's default length break into short l33t fragments too, and one in a few hundred
-// was taken for words and rated fair.
-TEST(PassphraseStrength, GeneratedPassphrasesAreAllStrong) {
+// The correction towards the reference is for word-built passphrases only. Random ones of the
+// generator's default length, which libzxcvbn breaks into short l33t fragments too, keep
+// libzxcvbn's own estimate: a first form of the rule took one in about 170 for words and
+// rated it fair.
+TEST(PassphraseStrength, GeneratedPassphrasesKeepTheLibrarysEstimate) {
   for (int i = 0; i < 2000; ++i) {
     const std::string passphrase = test::GeneratedPassphrase(20);
-    ASSERT_EQ(EstimatePassphrase(passphrase, PassphraseFormat::Container()).strength,
-              StrengthClass::Strong)
+    const double library = ZxcvbnMatch(passphrase.c_str(), nullptr, nullptr) * std::log10(2.0);
+    ASSERT_NEAR(EstimatePassphrase(passphrase, PassphraseFormat::Container()).guessesLog10, library,
+                1e-9)
         << passphrase;
   }
 }
@@ -122,7 +125,9 @@ TEST(PassphraseStrength, GeneratedPassphrasesAreAllStrong) {
 TEST(PassphraseStrength, NulInsideDoesNotHideTheRest) {
   std::string passphrase = "password";
   passphrase.push_back('\0');
-  passphrase += test::GeneratedPassphrase(20);
+  // Random characters that libzxcvbn rates strong on their own; not every generated string
+  // of this length is.
+  passphrase += "L@@TtJ6IP*Dhi:qERtvf";
   EXPECT_EQ(EstimatePassphrase(passphrase, PassphraseFormat::Container()).strength,
             StrengthClass::Strong);
 }
