@@ -52,7 +52,9 @@ done
 
 step "desktop data"
 desktop-file-validate "$root/usr/share/applications/norvane.desktop" || fail "desktop file"
-grep -q '^Exec=norvane %f$' "$root/usr/share/applications/norvane.desktop" || fail "Exec takes no file"
+# The window takes every argument after -- as a file name, so a file named like a Qt option
+# is opened, not obeyed.
+grep -q '^Exec=norvane -- %f$' "$root/usr/share/applications/norvane.desktop" || fail "Exec takes no file"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.Norvane.metainfo.xml" >&2 ||
   fail "metainfo"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.example.Norvane.metainfo.xml" ||
