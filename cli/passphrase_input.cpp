@@ -163,17 +163,18 @@ SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
     case PassphraseSource::File: {
       const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
       const platform::PassphraseFile file(origin.file);
-      if (!file.IsOpen())
+      if (!file.IsOpen()) {
         throw Exception(ErrorCode::PassphraseSourceFailed, {name, SystemReason(file.OpenError())});
+      }
       WarnIfOthersReach(file, origin.file);
       return ReadNamedFirstLine(file.Descriptor(), name, origin.maxBytes);
     }
     case PassphraseSource::Descriptor:
       if (!platform::PassphraseDescriptorsSupported()) {
-        throw Exception(ErrorCode::PassphraseSourceFailed,
-                        {std::string(origin.optionPrefix) + "-fd",
-                         std::string("not available on this system; use ") +
-                             origin.optionPrefix + "-file"});
+        throw Exception(
+            ErrorCode::PassphraseSourceFailed,
+            {std::string(origin.optionPrefix) + "-fd",
+             "not available on this system; use " + std::string(origin.optionPrefix) + "-file"});
       }
       break;
   }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -24,8 +24,8 @@ bool SleepUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any&
 
 }  // namespace
 
-ChunkPipeline::ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes,
-                             std::size_t chunks)
+ChunkPipeline::ChunkPipeline(platform::FileView inputFd, platform::OutputFile& output,
+                             std::size_t chunkBytes, std::size_t chunks)
     : chunkBytes_(chunkBytes),
       chunks_(std::max<std::size_t>(chunks, 3)),
       batch_(chunks_ / 2),
@@ -95,7 +95,7 @@ void ChunkPipeline::Fail(std::exception_ptr& slot) {
   callerWake_.notify_one();
 }
 
-void ChunkPipeline::Read(std::stop_token stop, int inputFd) {
+void ChunkPipeline::Read(std::stop_token stop, platform::FileView inputFd) {
   for (std::uint64_t sequence = 0;; ++sequence) {
     {
       // The chunk that shared this buffer before must be written first; once the ring is
@@ -109,7 +109,7 @@ void ChunkPipeline::Read(std::stop_token stop, int inputFd) {
     }
     std::size_t got = 0;
     try {
-      got = ReadFully(inputFd, Chunk(sequence), chunkBytes_);
+      got = platform::ReadFully(inputFd, Chunk(sequence), chunkBytes_);
     } catch (...) {
       return Fail(readFailure_);
     }
@@ -125,7 +125,7 @@ void ChunkPipeline::Read(std::stop_token stop, int inputFd) {
   }
 }
 
-void ChunkPipeline::Write(std::stop_token stop, OutputFile& output) {
+void ChunkPipeline::Write(std::stop_token stop, platform::OutputFile& output) {
   for (std::uint64_t sequence = 0;; ++sequence) {
     {
       // Chunks already passed are written one after the other; once none is left, sleep

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/commands/output_file.h"
 #include "crypto/secret_bytes.h"
+#include "platform/output_file.h"
 
 namespace norvane {
 
@@ -32,7 +32,8 @@ class ChunkPipeline {
   static constexpr const char* kWriterThreadName = "norvane-write";
 
   // chunks: how many buffers of chunkBytes the ring has, at least 3.
-  ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes, std::size_t chunks = 3);
+  ChunkPipeline(platform::FileView inputFd, platform::OutputFile& output, std::size_t chunkBytes,
+                std::size_t chunks = 3);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -48,8 +49,8 @@ class ChunkPipeline {
  private:
   std::uint8_t* Chunk(std::uint64_t sequence) noexcept;
   std::size_t& Size(std::uint64_t sequence) noexcept;
-  void Read(std::stop_token stop, int inputFd);
-  void Write(std::stop_token stop, OutputFile& output);
+  void Read(std::stop_token stop, platform::FileView inputFd);
+  void Write(std::stop_token stop, platform::OutputFile& output);
   // Whether the writer has a batch to write; under the lock.
   bool WriterHasWork(std::uint64_t sequence) const noexcept;
   // Records a failure and wakes the caller; from the reader or the writer.

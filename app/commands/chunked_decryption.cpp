@@ -5,8 +5,8 @@
 #include <span>
 
 #include "app/commands/parallel_decryption.h"
-#include "app/commands/posix_file.h"
 #include "crypto/secret_bytes.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -28,7 +28,7 @@ struct Inline {
 
 // Reads, decrypts and consumes the body one buffer at a time; the next buffer is read on
 // another thread meanwhile when there are two.
-void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
+void Run(platform::FileView fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
          std::span<std::uint8_t> second, ProgressReport& progress,
          const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {
   const std::size_t chunkBytes = first.size();
@@ -41,8 +41,9 @@ void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
   for (std::uint64_t index = 0;; ++index) {
     const bool last = got < chunkBytes;
     if (overlapped && !last) {
-      ahead = std::async(std::launch::async,
-                         [&, index] { return ReadFully(fd, chunk(index + 1), chunkBytes); });
+      ahead = std::async(std::launch::async, [&, index] {
+        return platform::ReadFully(fd, chunk(index + 1), chunkBytes);
+      });
     }
     decryption.Decrypt(chunk(index), got);
     consume(chunk(index), got);
@@ -54,7 +55,7 @@ void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
 
 }  // namespace
 
-void DecryptInChunks(int fd, TNrv_blockcipher& cipher, const std::uint8_t* keyBlock,
+void DecryptInChunks(platform::FileView fd, TNrv_blockcipher& cipher, const std::uint8_t* keyBlock,
                      std::uint64_t bodyBytes, const ParallelTuning& tuning,
                      ProgressReport& progress,
                      const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {

@@ -7,9 +7,9 @@
 
 #include "app/commands/display_text.h"
 #include "app/commands/line_splitter.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/text_streams.h"
 #include "crypto/exception.h"
+#include "platform/file.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/support/expect_error.h"
 
@@ -39,16 +39,17 @@ std::string PrintableLines(const std::vector<std::size_t>& lengths, std::string_
 
 class TextStreams : public PerCipher {
  protected:
-  using Stream = void (*)(int, int, std::string_view, TNrv_blockcipher&, const TextStreamOptions&);
+  using Stream = void (*)(platform::FileView, platform::FileView, std::string_view,
+                          TNrv_blockcipher&, const TextStreamOptions&);
 
   // Runs the stream from a file holding input; gives what it wrote, and its error if any.
   std::string Run(Stream stream, const std::string& input, const TextStreamOptions& options,
                   std::string* error = nullptr) {
     WriteFile(folder_ / "in", input);
-    FileDescriptor in(::open((folder_ / "in").c_str(), O_RDONLY));
-    FileDescriptor out(::open((folder_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    platform::File in(::open((folder_ / "in").c_str(), O_RDONLY));
+    platform::File out(::open((folder_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
     try {
-      stream(in.Get(), out.Get(), "pass", Cipher(), options);
+      stream(in, out, "pass", Cipher(), options);
     } catch (const Exception& e) {
       if (!error) throw;
       *error = e.what();
@@ -157,8 +158,8 @@ TEST(LineReader, GivesTheLinesOfSplitLinesInPiecesOfAnyBuffer) {
     for (const std::size_t buffer : {1, 2, 3, 7, 64, 5000}) {
       SCOPED_TRACE(testing::PrintToString(text.substr(0, 20)) + " buffer " +
                    std::to_string(buffer));
-      FileDescriptor fd(::open((folder / "t").c_str(), O_RDONLY));
-      LineReader reader(fd.Get(), buffer);
+      platform::File fd(::open((folder / "t").c_str(), O_RDONLY));
+      LineReader reader(fd, buffer);
       TextLines lines;
       bool lineOpen = false;
       while (reader.Fill()) {

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/commands/folder_sync.h"
+#include "platform/folder_sync.h"
 
-namespace norvane {
+namespace norvane::platform {
 
 class OutputFile;
 
@@ -27,7 +27,7 @@ class CommitBatch {
   CommitBatch(const CommitBatch&) = delete;
   CommitBatch& operator=(const CommitBatch&) = delete;
 
-  // How many results a run may keep waiting: each holds a descriptor.
+  // How many results a run may keep waiting: each holds an open file.
   static std::size_t LimitForDescriptors() noexcept;
 
   // Takes over a finished result (its Commit does this); flushes the batch when it is full.
@@ -50,4 +50,4 @@ class CommitBatch {
   std::vector<std::unique_ptr<Waiting>> waiting_;
 };
 
-}  // namespace norvane
+}  // namespace norvane::platform

@@ -1,25 +1,24 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "app/commands/folder_sync.h"
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
+#include "platform/folder_sync.h"
 
-namespace norvane {
+namespace norvane::platform {
 
 class CommitBatch;
 
 // The bits, before the umask, of a new file whose content may be plaintext from a source
 // that has no bits of its own to give (a pipe, standard input).
-inline constexpr mode_t kPrivateFileMode = 0600;
+inline constexpr std::uint32_t kPrivateFileMode = 0600;
 
 // The file a command writes its result into. Nothing appears under the final name until
 // Commit: the bytes go to a temporary file in the same folder (an unnamed one where the
@@ -71,11 +70,11 @@ class OutputFile {
 
   // The permission bits a new result gets before the umask: 0666 unless set (a command gives
   // its input's). Call before Open.
-  void SetNewFileMode(mode_t mode) noexcept { newFileMode_ = mode & 0777; }
+  void SetNewFileMode(std::uint32_t mode) noexcept { newFileMode_ = mode & 0777; }
 
   // The exact permission bits of the result, whatever the umask and whoever owned the file it
   // replaces: a file rewritten in place keeps its own. Call after Open.
-  void SetFinalMode(mode_t mode) noexcept { finalMode_ = mode & 07777; }
+  void SetFinalMode(std::uint32_t mode) noexcept { finalMode_ = mode & 07777; }
 
   // A last check that Commit runs once the result is durable, just before it is named; one
   // that throws keeps the final name as it was.
@@ -93,27 +92,27 @@ class OutputFile {
   // False when the result could not be written under path: a folder, an existing file the
   // user may not write, a link the kernel will not follow, another user's FIFO in a shared
   // sticky folder, or a folder where no temporary file can be made. Raises OutputExists when
-  // a file is there and Existing::Refuse was asked, InOutError when the process has no
-  // descriptor left, and OperationCancelled when an interrupt ends the wait for a FIFO's
+  // a file is there and Existing::Refuse was asked, InOutError when the process cannot open
+  // another file, and OperationCancelled when an interrupt ends the wait for a FIFO's
   // reader.
   bool Open(const std::string& path);
   // The same for name in an open folder: nothing above it is looked up again.
-  bool Open(std::shared_ptr<const FileDescriptor> folder, const std::string& name);
+  bool Open(std::shared_ptr<const File> folder, const std::string& name);
   // The last part of path, in the folder where a walk found in (see FolderEntry): an out
   // name made from a walked in name.
   bool OpenBeside(const FolderEntry& in, const std::string& path);
 
-  // True when Open found the file of status under the final name (followed through a link):
-  // writing there would destroy it.
-  bool Replaces(const struct stat& status) const noexcept;
+  // True when Open found the file of this identity under the final name (followed through a
+  // link): writing there would destroy it.
+  bool Replaces(const FileIdentity& identity) const noexcept;
 
-  void Write(const void* data, std::size_t size) { WriteFully(fd_.Get(), data, size); }
+  void Write(const void* data, std::size_t size) { WriteFully(file_, data, size); }
 
-  // A descriptor of its own that reads the result from its start while it is still
+  // A handle of its own that reads the result from its start while it is still
   // unnamed, so a command can check what it wrote before anyone sees it under the final
   // name. Closed (not IsOpen) when the result is written in place (a FIFO, a device) or the
   // system cannot reopen it.
-  FileDescriptor ReadBack() const;
+  File ReadBack() const;
 
   // Makes the result durable under the final name; raises InOutError (or OutputExists) when
   // that fails, and then leaves the final name as it was. With a batch, hands the result to
@@ -123,11 +122,10 @@ class OutputFile {
  private:
   friend class CommitBatch;
 
-  bool OpenThroughLink(const std::string& path, const struct stat& link);
-  bool OpenInPlace(int folder, const std::string& name, const struct stat& found);
-  bool OpenReplacement(const struct stat* replaced);
+  bool OpenThroughLink(const std::string& name, const FileStatus& link);
+  bool OpenInPlace(FileView folder, const std::string& name, const FileStatus& found);
+  bool OpenReplacement(const FileStatus* replaced);
   bool OpenTemporary();
-  void Remember(const struct stat& found) noexcept;
   std::string LinkUnderFreshName();
   void Name(bool durable);
   void NameWithoutReplacing();
@@ -137,8 +135,8 @@ class OutputFile {
   void GiveModeBeforeNaming();
   void Discard() noexcept;
 
-  std::shared_ptr<const FileDescriptor> folder_;
-  FileDescriptor fd_;
+  std::shared_ptr<const File> folder_;
+  File file_;
   std::string finalName_;      // inside folder_
   std::string temporaryName_;  // inside folder_, once the temporary file has a name
   Temporary temporary_;
@@ -147,9 +145,9 @@ class OutputFile {
   std::function<void()> beforeNaming_;
   CommitBatch* batch_ = nullptr;
   std::function<void(std::exception_ptr)> batchFailed_;
-  mode_t newFileMode_ = 0666;
-  mode_t finalMode_ = 0600;
-  std::optional<std::pair<dev_t, ino_t>> found_;  // what was under the final name at Open
+  std::uint32_t newFileMode_ = 0666;
+  std::uint32_t finalMode_ = 0600;
+  std::optional<FileIdentity> found_;  // what was under the final name at Open
   bool writeInPlace_ = true;
   bool followLink_ = true;
   bool direct_ = false;
@@ -157,4 +155,4 @@ class OutputFile {
   bool committed_ = false;
 };
 
-}  // namespace norvane
+}  // namespace norvane::platform

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
-#include <utility>
 
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
 
-namespace norvane {
+namespace norvane::platform {
 
 // The folders a run of many file commands named results in, each flushed once when the run is
 // done instead of once per file: a new name is durable only once its folder is, so the run
@@ -20,10 +17,10 @@ class FolderSyncs {
   FolderSyncs(const FolderSyncs&) = delete;
   FolderSyncs& operator=(const FolderSyncs&) = delete;
 
-  // Keeps a descriptor of the folder fd stands for, once per folder.
-  void Add(int folderFd);
-  // The same for a shared folder descriptor; the one added last is known without a look.
-  void Add(const std::shared_ptr<const FileDescriptor>& folder);
+  // Keeps a handle of the open folder, once per folder.
+  void Add(FileView folder);
+  // The same for a shared open folder; the one added last is known without a look.
+  void Add(const std::shared_ptr<const File>& folder);
 
   // Flushes every folder added; raises InOutError for the first that fails (a file system
   // that cannot flush a folder at all is not a failure). The list is empty afterwards.
@@ -31,8 +28,8 @@ class FolderSyncs {
 
  private:
   std::mutex mutex_;
-  std::map<std::pair<dev_t, ino_t>, FileDescriptor> folders_;
-  std::shared_ptr<const FileDescriptor> last_;
+  std::map<FileIdentity, File> folders_;
+  std::shared_ptr<const File> last_;
 };
 
-}  // namespace norvane
+}  // namespace norvane::platform
