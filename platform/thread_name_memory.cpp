@@ -3,6 +3,6 @@
 namespace norvane::platform {
 
 // The browser's workers have no names that its tools would show.
-void NameThisThread(const char*) noexcept {}
+void NameThread(std::thread&, const char*) noexcept {}
 
 }  // namespace norvane::platform

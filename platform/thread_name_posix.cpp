@@ -4,8 +4,8 @@
 
 namespace norvane::platform {
 
-void NameThisThread(const char* name) noexcept {
-  ::pthread_setname_np(::pthread_self(), name);
+void NameThread(std::thread& thread, const char* name) noexcept {
+  ::pthread_setname_np(thread.native_handle(), name);
 }
 
 }  // namespace norvane::platform

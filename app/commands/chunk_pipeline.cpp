@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/commands/brief_spin.h"
 #include "app/commands/posix_file.h"
 
 namespace norvane {
@@ -9,10 +10,19 @@ namespace norvane {
 namespace {
 
 // Sleeps on wake until ready holds, with sleeping set meanwhile so that the other parties
-// know to wake this one; false if stopping was set first.
+// know to wake this one; false if stopping was set first. It looks again for a few
+// microseconds first: on a small input, or at the end of a large one, the wait is mostly
+// shorter than a sleep and a wake-up.
 template <class Ready>
 bool SleepUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, bool& sleeping,
                 const bool& stopping, Ready ready) {
+  if (ready()) return true;
+  lock.unlock();
+  SpinBriefly([&] {
+    const std::lock_guard look(*lock.mutex());
+    return stopping || ready();
+  });
+  lock.lock();
   if (ready()) return true;
   sleeping = true;
   wake.wait(lock, [&] { return stopping || ready(); });

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "app/commands/brief_spin.h"
 #include "platform/thread_name.h"
 
 namespace norvane {
@@ -22,8 +23,8 @@ constexpr bool kHasThreads = true;
 struct WorkPool::Job::State {
   std::mutex mutex;
   std::condition_variable ended;
-  bool done = false;
-  std::exception_ptr failure;
+  std::atomic<bool> done = false;
+  std::exception_ptr failure;  // set before done
 
   void Finish(std::exception_ptr raised) {
     {
@@ -33,15 +34,20 @@ struct WorkPool::Job::State {
     }
     ended.notify_all();
   }
+
+  void AwaitEnd() noexcept {
+    if (SpinBriefly([this] { return done.load(); })) return;
+    std::unique_lock lock(mutex);
+    ended.wait(lock, [this] { return done.load(); });
+  }
 };
 
 struct WorkPool::Thread {
-  std::condition_variable wake;   // a job was given, or the pool ends
-  std::condition_variable taken;  // the thread took its job and carries the job's name
-  std::function<void()> work;     // the job given, until the thread takes it
+  std::condition_variable wake;     // a job was given, or the pool ends
+  std::atomic<bool> given = false;  // work holds a job, for a thread that looks without the lock
+  std::function<void()> work;       // the job given, until the thread takes it
   std::shared_ptr<Job::State> state;
-  const char* wanted = nullptr;  // the job's name
-  const char* name = nullptr;    // the thread's own, nullptr while it has the one it began with
+  const char* name = nullptr;  // the thread's own, nullptr while it has the one it began with
   std::thread thread;
 };
 
@@ -85,16 +91,13 @@ WorkPool::Job::~Job() {
 void WorkPool::Job::Wait() {
   if (!state_) return;
   const std::shared_ptr<State> state = std::move(state_);
-  std::unique_lock lock(state->mutex);
-  state->ended.wait(lock, [&] { return state->done; });
+  state->AwaitEnd();
   if (state->failure) std::rethrow_exception(state->failure);
 }
 
 void WorkPool::Job::WaitQuietly() noexcept {
   if (!state_) return;
-  std::unique_lock lock(state_->mutex);
-  state_->ended.wait(lock, [this] { return state_->done; });
-  lock.unlock();
+  state_->AwaitEnd();
   state_.reset();
 }
 
@@ -111,7 +114,6 @@ WorkPool::Job WorkPool::Start(std::function<void()> work, const char* name) {
     return Job(std::move(state));
   }
   Thread* thread = nullptr;
-  bool naming = false;
   {
     std::lock_guard lock(mutex_);
     if (idle_.empty()) {
@@ -131,15 +133,14 @@ WorkPool::Job WorkPool::Start(std::function<void()> work, const char* name) {
       thread->work = std::move(work);
       thread->state = state;
     }
-    thread->wanted = name;
-    naming = name != nullptr && name != thread->name;
+    thread->given = true;
+    // Named from here, so that the thread carries the job's name before the job starts.
+    if (name != nullptr && name != thread->name) {
+      platform::NameThread(thread->thread, name);
+      thread->name = name;
+    }
   }
   thread->wake.notify_one();
-  if (naming) {
-    // Whoever looks at the threads (top -H, a debugger) sees the name once the job is started.
-    std::unique_lock lock(mutex_);
-    thread->taken.wait(lock, [&] { return !thread->work; });
-  }
   return Job(std::move(state));
 }
 
@@ -148,14 +149,10 @@ void WorkPool::Serve(Thread& thread) {
   for (;;) {
     thread.wake.wait(lock, [&] { return thread.work || stopping_; });
     if (!thread.work) return;
-    if (thread.wanted != nullptr && thread.wanted != thread.name) {
-      platform::NameThisThread(thread.wanted);
-      thread.name = thread.wanted;
-    }
+    thread.given = false;
     const std::function<void()> work = std::exchange(thread.work, nullptr);
     const std::shared_ptr<Job::State> state = std::exchange(thread.state, nullptr);
     lock.unlock();
-    thread.taken.notify_one();
     std::exception_ptr raised;
     try {
       work();
@@ -164,7 +161,7 @@ void WorkPool::Serve(Thread& thread) {
     }
     lock.lock();
     if (thread.name != nullptr && thread.name != kIdleThreadName) {
-      platform::NameThisThread(kIdleThreadName);
+      platform::NameThread(thread.thread, kIdleThreadName);
       thread.name = kIdleThreadName;
     }
     // Idle again before the job counts as ended: whoever waited for it and starts the next
