@@ -18,7 +18,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
-#include "app/commands/work_pool.h"
+#include "app/commands/read_ahead.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane::age {
@@ -87,26 +87,14 @@ std::uint64_t KnownSize(const struct stat& status) {
 void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   ProgressReport progress(options.progress, KnownSize(status));
-  const bool readAhead = S_ISREG(status.st_mode);
   SecretBytes buffers(2 * kReadBytes);
-  auto piece = [&](std::uint64_t index) { return buffers.Data() + (index % 2) * kReadBytes; };
-  std::size_t got = ReadChunk(inputFd, piece(0), kReadBytes, progress);
-  for (std::uint64_t index = 0;; ++index) {
-    std::size_t aheadGot = 0;
-    WorkPool::Job ahead;
-    if (readAhead && got == kReadBytes) {
-      ahead = WorkPool::Shared().Start(
-          [&, index] { aheadGot = ReadFully(inputFd, piece(index + 1), kReadBytes); });
-    }
-    write(piece(index), got);
-    progress.Advance(got);
-    if (got < kReadBytes) break;
-    if (readAhead) {
-      ahead.Wait();
-      got = aheadGot;
-    } else {
-      got = ReadChunk(inputFd, piece(index + 1), kReadBytes, progress);
-    }
+  ReadAhead reader(inputFd, {buffers.Data(), kReadBytes}, {buffers.Data() + kReadBytes, kReadBytes},
+                   S_ISREG(status.st_mode), progress);
+  for (;;) {
+    const std::span<std::uint8_t> piece = reader.Next();
+    write(piece.data(), piece.size());
+    progress.Advance(piece.size());
+    if (piece.size() < kReadBytes) break;
   }
 }
 

@@ -4,8 +4,7 @@
 #include <span>
 
 #include "app/commands/parallel_decryption.h"
-#include "app/commands/posix_file.h"
-#include "app/commands/work_pool.h"
+#include "app/commands/read_ahead.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane {
@@ -31,30 +30,13 @@ struct Inline {
 void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
          std::span<std::uint8_t> second, ProgressReport& progress,
          const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {
-  const std::size_t chunkBytes = first.size();
-  const bool overlapped = !second.empty();
-  const auto chunk = [&](std::uint64_t index) {
-    return (overlapped && index % 2 == 1 ? second : first).data();
-  };
-  std::size_t got = ReadChunk(fd, chunk(0), chunkBytes, progress);
-  std::size_t aheadGot = 0;
-  WorkPool::Job ahead;  // ends before the caller's buffers go
-  for (std::uint64_t index = 0;; ++index) {
-    const bool last = got < chunkBytes;
-    if (overlapped && !last) {
-      ahead = WorkPool::Shared().Start(
-          [&, index] { aheadGot = ReadFully(fd, chunk(index + 1), chunkBytes); });
-    }
-    decryption.Decrypt(chunk(index), got);
-    consume(chunk(index), got);
-    progress.Advance(got);
-    if (last) break;
-    if (overlapped) {
-      ahead.Wait();
-      got = aheadGot;
-    } else {
-      got = ReadChunk(fd, chunk(index + 1), chunkBytes, progress);
-    }
+  ReadAhead reader(fd, first, second, true, progress);  // ends before the caller's buffers go
+  for (;;) {
+    const std::span<std::uint8_t> chunk = reader.Next();
+    decryption.Decrypt(chunk.data(), chunk.size());
+    consume(chunk.data(), chunk.size());
+    progress.Advance(chunk.size());
+    if (chunk.size() < first.size()) break;
   }
 }
 
