@@ -12,6 +12,7 @@
 #include "app/commands/piece_digests.h"
 #include "app/commands/posix_file.h"
 #include "app/commands/work_pool.h"
+#include "app/commands/write_behind.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane {
@@ -26,8 +27,10 @@ void Reencrypt(int oldFd, TNrv_blockcipher& oldCipher, const std::uint8_t* oldKe
                PieceDigests& digests, const ParallelTuning& tuning, ProgressReport& progress) {
   const bool overlapped = RewriteThreads(body, tuning) > 1;
   SecretBytes sealed(overlapped ? 2 * kRewriteChunkBytes : 0);
-  WorkPool& pool = WorkPool::Shared();
-  WorkPool::Job hashing, writing;  // after the buffers: they end before the buffers go
+  // After the buffers: both end before the buffers go.
+  WorkPool::Job hashing;
+  WriteBehind writing(
+      [&output](const std::uint8_t* data, std::size_t size) { output.Write(data, size); });
   std::uint64_t index = 0;
   DecryptInChunks(oldFd, oldCipher, oldKeyBlock, body, tuning, progress,
                   [&](std::uint8_t* plain, std::size_t size) {
@@ -38,12 +41,12 @@ void Reencrypt(int oldFd, TNrv_blockcipher& oldCipher, const std::uint8_t* oldKe
                       output.Write(plain, size);
                       return;
                     }
-                    hashing = pool.Start([&, plain, size] { digests.Add(plain, size); });
+                    hashing =
+                        WorkPool::Shared().Start([&, plain, size] { digests.Add(plain, size); });
                     std::uint8_t* out = sealed.Data() + (index++ % 2) * kRewriteChunkBytes;
                     newCipher.EncryptCBC(plain, out, bytes);
                     hashing.Wait();
-                    writing.Wait();
-                    writing = pool.Start([&output, out, size] { output.Write(out, size); });
+                    writing.Start(out, size);
                   });
   writing.Wait();
   digests.Finish();
