@@ -23,11 +23,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "app/commands/work_pool.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/app/commands/temp_folder.h"
 
@@ -73,7 +73,9 @@ class PipeFeed {
     int ends[2];
     FUZZ_CHECK(::pipe2(ends, O_CLOEXEC) == 0);
     readEnd_ = ends[0];
-    writer_ = std::thread([this, &bytes, pieces, writeEnd = ends[1]] {
+    // On a thread of the commands' own pool, made once: making a thread for each of the
+    // three streams of every input cost more than the commands themselves.
+    writer_ = norvane::WorkPool::Shared().Start([this, &bytes, pieces, writeEnd = ends[1]] {
       Feed(bytes, pieces, writeEnd);
       ::close(writeEnd);
     });
@@ -81,7 +83,7 @@ class PipeFeed {
   ~PipeFeed() {
     stop_ = true;
     ::close(readEnd_);
-    writer_.join();
+    writer_.Wait();
   }
   PipeFeed(const PipeFeed&) = delete;
   PipeFeed& operator=(const PipeFeed&) = delete;
@@ -91,10 +93,20 @@ class PipeFeed {
  private:
   void Feed(const std::string& bytes, const std::array<std::size_t, 4>& pieces, int fd) {
     // A reader that stops early closes its end; the write then fails instead of killing us.
-    sigset_t pipeSignal;
+    // The pool's thread goes back to the commands with its signals as they were.
+    sigset_t pipeSignal, before;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
-    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    Write(bytes, pieces, fd);
+    // A write into the closed pipe left a SIGPIPE pending here; taken now, it ends nothing.
+    const timespec now{};
+    while (::sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+
+  void Write(const std::string& bytes, const std::array<std::size_t, 4>& pieces, int fd) {
     std::size_t done = 0;
     for (std::size_t i = 0; done < bytes.size() && !stop_; ++i) {
       const std::size_t piece =
@@ -118,7 +130,7 @@ class PipeFeed {
 
   int readEnd_ = -1;
   std::atomic<bool> stop_ = false;
-  std::thread writer_;
+  norvane::WorkPool::Job writer_;
 };
 
 // What a command made of its input: the bytes, "refused" for a wrong check block, or the

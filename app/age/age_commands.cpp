@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include <atomic>
-#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "app/age/command_support.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
+#include "app/commands/read_ahead.h"
 #include "crypto/secret_bytes.h"
 #include "platform/file.h"
 #include "platform/output_file.h"
@@ -75,26 +75,19 @@ std::uint64_t KnownSize(const platform::FileStatus& status) {
 }
 
 // Pushes everything from input through write, reporting progress. A file (never a pipe, whose
-// reader could not be stopped) has its next piece read on another thread meanwhile.
+// reader could not be stopped) has its next piece read on a thread of the pool meanwhile.
 void EncryptAll(platform::FileView inputFd, const platform::FileStatus& status,
                 const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   ProgressReport progress(options.progress, KnownSize(status));
-  const bool readAhead = status.IsRegular();
   SecretBytes buffers(2 * kReadBytes);
-  auto piece = [&](std::uint64_t index) { return buffers.Data() + (index % 2) * kReadBytes; };
-  std::size_t got = ReadChunk(inputFd, piece(0), kReadBytes, progress);
-  for (std::uint64_t index = 0;; ++index) {
-    std::future<std::size_t> ahead;
-    if (readAhead && got == kReadBytes) {
-      ahead = std::async(std::launch::async, [&, index] {
-        return platform::ReadFully(inputFd, piece(index + 1), kReadBytes);
-      });
-    }
-    write(piece(index), got);
-    progress.Advance(got);
-    if (got < kReadBytes) break;
-    got = readAhead ? ahead.get() : ReadChunk(inputFd, piece(index + 1), kReadBytes, progress);
+  ReadAhead reader(inputFd, {buffers.Data(), kReadBytes}, {buffers.Data() + kReadBytes, kReadBytes},
+                   status.IsRegular(), progress);
+  for (;;) {
+    const std::span<std::uint8_t> piece = reader.Next();
+    write(piece.data(), piece.size());
+    progress.Advance(piece.size());
+    if (piece.size() < kReadBytes) break;
   }
 }
 

@@ -1,32 +1,17 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <future>
-
 #include "app/age/byte_stream.h"
+#include "app/commands/write_behind.h"
 
 namespace norvane::age {
 
-// Writes one buffer at a time to a sink on a thread of its own, so that the next batch of
-// chunks is read and sealed or opened while the last one is written. The caller keeps a
-// buffer unchanged until the write after it has started.
-class BackgroundWrite {
+// Writes one buffer at a time to a sink behind the caller, so that the next batch of chunks is
+// read and sealed or opened while the last one is written (see WriteBehind).
+class BackgroundWrite : public WriteBehind {
  public:
-  explicit BackgroundWrite(ByteSink& sink) noexcept : sink_(sink) {}
-  // Waits for a write still under way, whatever it raised.
-  ~BackgroundWrite();
-  BackgroundWrite(const BackgroundWrite&) = delete;
-  BackgroundWrite& operator=(const BackgroundWrite&) = delete;
-
-  // Waits for the write before (raising its error), then starts writing size bytes of data.
-  void Start(const std::uint8_t* data, std::size_t size);
-  // Waits for the write under way and raises its error.
-  void Wait();
-
- private:
-  ByteSink& sink_;
-  std::future<void> pending_;
+  explicit BackgroundWrite(ByteSink& sink)
+      : WriteBehind(
+            [&sink](const std::uint8_t* data, std::size_t size) { sink.Write(data, size); }) {}
 };
 
 }  // namespace norvane::age

@@ -1,10 +1,10 @@
 #include "app/commands/chunked_decryption.h"
 
 #include <algorithm>
-#include <future>
 #include <span>
 
 #include "app/commands/parallel_decryption.h"
+#include "app/commands/read_ahead.h"
 #include "crypto/secret_bytes.h"
 #include "platform/file.h"
 
@@ -26,30 +26,18 @@ struct Inline {
   std::span<std::uint8_t> Span() { return {bytes.Data(), N}; }
 };
 
-// Reads, decrypts and consumes the body one buffer at a time; the next buffer is read on
-// another thread meanwhile when there are two.
+// Reads, decrypts and consumes the body one buffer at a time; the next buffer is read on a
+// thread of the pool meanwhile when there are two.
 void Run(platform::FileView fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
          std::span<std::uint8_t> second, ProgressReport& progress,
          const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {
-  const std::size_t chunkBytes = first.size();
-  const bool overlapped = !second.empty();
-  const auto chunk = [&](std::uint64_t index) {
-    return (overlapped && index % 2 == 1 ? second : first).data();
-  };
-  std::future<std::size_t> ahead;  // ends before the caller's buffers go
-  std::size_t got = ReadChunk(fd, chunk(0), chunkBytes, progress);
-  for (std::uint64_t index = 0;; ++index) {
-    const bool last = got < chunkBytes;
-    if (overlapped && !last) {
-      ahead = std::async(std::launch::async, [&, index] {
-        return platform::ReadFully(fd, chunk(index + 1), chunkBytes);
-      });
-    }
-    decryption.Decrypt(chunk(index), got);
-    consume(chunk(index), got);
-    progress.Advance(got);
-    if (last) break;
-    got = overlapped ? ahead.get() : ReadChunk(fd, chunk(index + 1), chunkBytes, progress);
+  ReadAhead reader(fd, first, second, true, progress);  // ends before the caller's buffers go
+  for (;;) {
+    const std::span<std::uint8_t> chunk = reader.Next();
+    decryption.Decrypt(chunk.data(), chunk.size());
+    consume(chunk.data(), chunk.size());
+    progress.Advance(chunk.size());
+    if (chunk.size() < first.size()) break;
   }
 }
 

@@ -2,7 +2,6 @@
 // migrating containers to them, checked against our reader and Debian's age client.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "tests/app/age/age_client.h"
 #include "tests/app/commands/temp_folder.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/pipe_wait.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {
@@ -209,11 +209,7 @@ TEST_F(AgeCli, InterruptWhileThePipeIsQuietCancelsAndLeavesNothing) {
                                prefix);
   const std::string piece(100000, 'x');
   ASSERT_EQ(::write(feed, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (int pending = 1; pending > 0 && std::chrono::steady_clock::now() < deadline;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
-  }
+  WaitUntilPipeIsRead(feed);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // waiting for more by now
   ::kill(child, SIGINT);
   // The pipe stays open and quiet: only the signal can end the run in time.

@@ -1,6 +1,5 @@
 // norvane-cli as a user runs it: the built binary, passphrases from files and descriptors.
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "app/commands/text_commands.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/pipe_wait.h"
 
 namespace norvane::test {
 namespace {
@@ -367,10 +367,7 @@ TEST_P(CliTool, APipeThatDeliversInPiecesGivesTheContainerOfTheWhole) {
        std::nullopt},
       prefix);
   ASSERT_EQ(::write(feed, plain.data(), 3000), 3000);
-  for (int pending = 1; pending > 0;) {  // until the tool has taken the first piece
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
-  }
+  ASSERT_TRUE(WaitUntilPipeIsRead(feed));  // the tool has taken the first piece
   const auto rest = static_cast<ssize_t>(plain.size() - 3000);
   ASSERT_EQ(::write(feed, plain.data() + 3000, static_cast<std::size_t>(rest)), rest);
   ::close(feed);
@@ -452,11 +449,7 @@ TEST_P(CliTool, InterruptCancelsAndLeavesNothing) {
     // Once the pipe is empty the tool has taken the first chunk: it is inside the command,
     // with its interrupt handling in place. A tool that never gets there, or never stops,
     // fails the test within its own deadline rather than the suite's.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int pending = 1; pending > 0 && std::chrono::steady_clock::now() < deadline;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      ASSERT_EQ(::ioctl(feed, FIONREAD, &pending), 0);
-    }
+    WaitUntilPipeIsRead(feed);
     ::kill(child, signal);
     ASSERT_EQ(::write(feed, chunk.data(), chunk.size()), 8192);
     ::close(feed);
