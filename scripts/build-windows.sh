@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 run_tests=1
 [ "${1:-}" = "--no-test" ] && run_tests=0
 
-scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 \
+  dpkg-dev autoconf automake libtool zip
 
 build=build/windows
 deps=$PWD/$build/deps
@@ -33,6 +34,37 @@ if [ ! -f "$deps/lib/libgtest.a" ]; then
   cmake --build "$build/deps-build/googletest" -j "$jobs" >/dev/null
   cmake --install "$build/deps-build/googletest" >/dev/null
 fi
+
+# libsodium (age files) from Debian's source package, as a static library for the one .exe.
+if [ ! -f "$deps/lib/libsodium.a" ]; then
+  echo "Building libsodium for Windows (once per build folder)"
+  rm -rf "$build/deps-build/libsodium"
+  scripts/fetch-debian-source.sh libsodium "$build/deps-build/libsodium"
+  (cd "$build/deps-build/libsodium/src" && autoreconf -fi >/dev/null 2>&1 &&
+    ./configure --prefix="$deps" --host=x86_64-w64-mingw32 --disable-shared --enable-static \
+      CC=x86_64-w64-mingw32-gcc-posix >/dev/null &&
+    make -j "$jobs" >/dev/null && make install >/dev/null)
+fi
+
+# zxcvbn, the C port with its dictionaries built in as in Debian's libzxcvbn: the dictionary
+# table comes from the package's own tool run on this machine, the library from the cross
+# compiler.
+if [ ! -f "$deps/lib/libzxcvbn.a" ]; then
+  echo "Building zxcvbn for Windows (once per build folder)"
+  rm -rf "$build/deps-build/zxcvbn"
+  scripts/fetch-debian-source.sh zxcvbn-c "$build/deps-build/zxcvbn"
+  # Its Windows branch includes a Visual Studio precompiled header, which has nothing in it.
+  (cd "$build/deps-build/zxcvbn/src" && make dict-src.h dict-crc.h >/dev/null &&
+    mkdir -p no-pch && : >no-pch/stdafx.h &&
+    x86_64-w64-mingw32-gcc-posix -O2 -I. -Ino-pch -c zxcvbn.c -o zxcvbn.o &&
+    x86_64-w64-mingw32-ar rcs libzxcvbn.a zxcvbn.o)
+  mkdir -p "$deps/lib" "$deps/include"
+  cp "$build/deps-build/zxcvbn/src/libzxcvbn.a" "$deps/lib/"
+  cp "$build/deps-build/zxcvbn/src/zxcvbn.h" "$deps/include/"
+fi
+
+# pkg-config answers for the cross-built libraries only.
+export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig
 
 cmake -S . -B "$build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DNORVANE_WINDOWS_DEPS="$deps" \
