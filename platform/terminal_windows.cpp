@@ -1,0 +1,86 @@
+#include <fcntl.h>
+#include <io.h>
+
+#include <atomic>
+
+#include "platform/terminal.h"
+#include "platform/windows_calls.h"
+
+namespace norvane::platform {
+
+namespace {
+
+// The console's own input and output, whatever the standard streams were redirected to; the
+// console is the user's, as a terminal is on other systems.
+int OpenConsole(const wchar_t* name, int flags) noexcept {
+  const HANDLE handle = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (descriptor < 0) ::CloseHandle(handle);
+  return descriptor;
+}
+
+HANDLE ConsoleOf(int descriptor) noexcept {
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+}
+
+// The console whose echo is off and its mode before, for a console event that ends the
+// program while the prompt waits: the console outlives the process, so its echo is put back
+// first.
+std::atomic<HANDLE> echoConsole{nullptr};
+std::atomic<DWORD> echoSavedMode{0};
+
+BOOL WINAPI RestoreEchoOnEvent(DWORD /*event*/) {
+  const HANDLE console = echoConsole.load();
+  if (console != nullptr) ::SetConsoleMode(console, echoSavedMode.load());
+  return FALSE;  // the next handler, or the system's, goes on with the event
+}
+
+}  // namespace
+
+PromptTerminal::PromptTerminal() noexcept {
+  input_ = OpenConsole(L"CONIN$", _O_RDONLY);
+  output_ = input_ < 0 ? -1 : OpenConsole(L"CONOUT$", _O_WRONLY);
+  if (output_ < 0 && input_ >= 0) {
+    ::_close(input_);
+    input_ = -1;
+  }
+}
+
+PromptTerminal::~PromptTerminal() {
+  if (input_ >= 0) ::_close(input_);
+  if (output_ >= 0) ::_close(output_);
+}
+
+bool PromptTerminal::IsOpen() const noexcept {
+  return input_ >= 0 && output_ >= 0;
+}
+
+int PromptTerminal::Output() const noexcept {
+  return output_;
+}
+
+int PromptTerminal::Input() const noexcept {
+  return input_;
+}
+
+EchoOff::EchoOff(const PromptTerminal& terminal) noexcept : input_(terminal.Input()) {
+  const HANDLE console = ConsoleOf(input_);
+  DWORD mode = 0;
+  if (!::GetConsoleMode(console, &mode)) return;
+  echoSavedMode = mode;
+  echoConsole = console;
+  ::SetConsoleCtrlHandler(RestoreEchoOnEvent, TRUE);
+  // A line is still read whole, with its editing keys; only the echo goes.
+  off_ = ::SetConsoleMode(console, (mode & ~ENABLE_ECHO_INPUT) | ENABLE_LINE_INPUT) != 0;
+}
+
+EchoOff::~EchoOff() {
+  const HANDLE console = echoConsole.exchange(nullptr);
+  if (console != nullptr) ::SetConsoleMode(console, echoSavedMode.load());
+  ::SetConsoleCtrlHandler(RestoreEchoOnEvent, FALSE);
+}
+
+}  // namespace norvane::platform

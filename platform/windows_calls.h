@@ -1,0 +1,51 @@
+#pragma once
+
+// What the Windows forms of platform/ share, and nothing above platform/ includes: names as
+// the wide strings the system takes, its error codes as the <cerrno> values the callers tell
+// causes apart by, and handles as the NativeHandle the headers carry.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/file.h"
+
+namespace norvane::platform::windows {
+
+// The program's names are UTF-8 (the manifest makes them so from the command line); the wide
+// calls take them whatever code page the machine would give a narrow call.
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
+
+// The <cerrno> value that the POSIX forms would have set for the same cause.
+int ErrnoOf(DWORD error) noexcept;
+// The Windows code that stands for errorNumber, and the system's own words for it ("Access
+// is denied"): the reason a message names where the POSIX forms give strerror's.
+DWORD WindowsErrorOf(int errorNumber) noexcept;
+std::string SystemWords(int errorNumber);
+// errno set from GetLastError(); returns false, the value the failing calls give back.
+bool FailWithLastError() noexcept;
+
+// The InOutError of errorNumber, and the "Disk full" of a write that stopped short.
+[[noreturn]] void ThrowInOut(int errorNumber);
+[[noreturn]] void ThrowDiskFull();
+
+// A read or write that a cancel broke (CancelSynchronousIo) raises OperationCancelled when the
+// front end's flag is up; true when the call is to be made again.
+bool RetryAfterAbort(DWORD error);
+
+// Where the open file or folder is now, as \\?\C:\... (a renamed folder is followed); names
+// inside a walked folder are opened below it, since Win32 opens nothing relative to a handle.
+// A folder the walk holds cannot be renamed meanwhile: it is open without FILE_SHARE_DELETE.
+std::wstring PathOf(FileView file);
+
+// The status of an open handle, false with errno set.
+bool StatusOfHandle(HANDLE handle, FileStatus& status) noexcept;
+
+inline HANDLE AsHandle(FileView file) noexcept {
+  return reinterpret_cast<HANDLE>(file.Native());
+}
+inline NativeHandle AsNative(HANDLE handle) noexcept {
+  return reinterpret_cast<NativeHandle>(handle);
+}
+
+}  // namespace norvane::platform::windows
