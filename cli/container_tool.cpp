@@ -67,17 +67,17 @@ bool Any(const std::vector<bool>& flags) {
 struct TwoForms {
   SecretBytes text;
   std::optional<SecretBytes> container;
-  std::string containerRefusal;
+  std::optional<Exception> containerRefusal;
 
   std::string_view Container() const {
-    if (!container) throw Exception(containerRefusal);
+    if (!container) throw containerRefusal.value();
     return container->View();
   }
   void SetContainerFrom(const SecretBytes& utf8) {
     try {
       container = ContainerPassphrase(utf8);
     } catch (const Exception& error) {
-      containerRefusal = error.what();
+      containerRefusal = error;
     }
   }
   TwoForms Copy() const {
@@ -216,7 +216,7 @@ std::optional<std::string> Verdict(int fd, bool isAge, const VerifyRun& run) {
     if (!opened) return std::nullopt;
     return "age (work factor " + std::to_string(opened->workFactor) + ")";
   }
-  if (!run.candidates) throw Exception(run.passphrase.containerRefusal);
+  if (!run.candidates) throw run.passphrase.containerRefusal.value();
   const std::optional<std::size_t> found = IdentifyContainer(fd, *run.candidates, GoOn);
   if (!found) return std::nullopt;
   return run.tried.Item(*found).text;

@@ -149,12 +149,12 @@ struct RunPassphrases {
   // Its 8-bit bytes, for containers; nothing when the text has none (too long, a character
   // outside the set), and then why.
   std::optional<SecretBytes> container;
-  std::string containerRefusal;
+  std::optional<Exception> containerRefusal;
   // migrate: the age file's passphrase.
   SecretBytes age;
 
   std::string_view Container() const {
-    if (!container) throw Exception(containerRefusal);
+    if (!container) throw containerRefusal.value();
     return container->View();
   }
 };
@@ -301,7 +301,7 @@ RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vecto
     try {
       passphrases.container = ContainerPassphrase(passphrases.text);
     } catch (const Exception& error) {
-      passphrases.containerRefusal = error.what();
+      passphrases.containerRefusal = error;
     }
   }
   return passphrases;

@@ -49,7 +49,7 @@ class EchoOff {
  public:
   explicit EchoOff(int fd) : fd_(fd) {
     if (::tcgetattr(fd_, &saved_) != 0)
-      throw Exception("cannot read the passphrase from the terminal");
+      throw Exception(ErrorCode::CannotReadPassphraseFromTerminal);
     restore_.emplace(fd_, saved_);
     termios quiet = saved_;
     quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
@@ -111,8 +111,7 @@ void WarnIfOthersReach(int fd, const std::string& path) {
 SecretBytes AskTerminal(bool confirm, const Origin& origin) {
   FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!tty.IsOpen()) {
-    throw Exception(std::string("no terminal to ask for the passphrase; use ") +
-                    origin.optionPrefix + "-file or " + origin.optionPrefix + "-fd");
+    throw Exception(ErrorCode::NoTerminalForPassphrase, {origin.optionPrefix});
   }
   InterruptFlag interrupt;
   const std::string prompt = origin.prompt;
@@ -122,7 +121,7 @@ SecretBytes AskTerminal(bool confirm, const Origin& origin) {
     std::string again = "Repeat " + prompt + ": ";
     again[7] = static_cast<char>(std::tolower(static_cast<unsigned char>(again[7])));
     SecretBytes second = Prompt(tty.Get(), again, origin.maxBytes);
-    if (second.View() != first.View()) throw Exception("the passphrases do not match");
+    if (second.View() != first.View()) throw Exception(ErrorCode::PassphrasesDoNotMatch);
   }
   return first;
 }
@@ -161,10 +160,9 @@ SecretBytes ReadFirstLine(int fd, std::size_t maxBytes) {
     end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
     // A CR after the longest line may still wait to see whether an LF follows.
     if (!end && line.Size() > maxBytes + (endsInCr ? 1 : 0)) {
-      throw Exception(maxBytes == kMaxLineBytes
-                          ? "The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
-                                " characters"
-                          : "The passphrase is longer than " + std::to_string(maxBytes) + " bytes");
+      if (maxBytes == kMaxLineBytes)
+        throw Exception(ErrorCode::PassphraseTooLong, {std::to_string(kMaxPassphraseChars)});
+      throw Exception(ErrorCode::PassphraseTooLongBytes, {std::to_string(maxBytes)});
     }
   }
   if (end->consumed < line.Size()) GiveBack(fd, line.View().substr(end->consumed, 1));
@@ -180,7 +178,8 @@ SecretBytes ReadNamedFirstLine(int fd, const std::string& name, std::size_t maxB
     return ReadFirstLine(fd, maxBytes);
   } catch (const InOutError& error) {
     if (error.SystemErrorNumber() == 0) throw;
-    throw Exception(name + ": " + SystemReason(error.SystemErrorNumber()));
+    throw Exception(ErrorCode::PassphraseSourceFailed,
+                    {name, SystemReason(error.SystemErrorNumber())});
   }
 }
 
@@ -192,7 +191,8 @@ SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
     case PassphraseSource::File: {
       const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
       FileDescriptor file(::open(origin.file.c_str(), O_RDONLY | O_CLOEXEC));
-      if (!file.IsOpen()) throw Exception(name + ": " + SystemReason(errno));
+      if (!file.IsOpen())
+        throw Exception(ErrorCode::PassphraseSourceFailed, {name, SystemReason(errno)});
       WarnIfOthersReach(file.Get(), origin.file);
       return ReadNamedFirstLine(file.Get(), name, origin.maxBytes);
     }
@@ -224,7 +224,8 @@ SecretBytes ContainerBytes(const Arguments& arguments, const SecretBytes& text) 
     if (arguments.command == Command::None || !Accepts(RowOf(arguments.command), Option::Format)) {
       throw;
     }
-    throw CharsetError(std::string(error.what()) + "; --format age takes any UTF-8 text");
+    throw CharsetError(ErrorCode::PassphraseCharacterOutsideCharacterSetAgeTakesIt,
+                       error.Arguments());
   }
 }
 
@@ -233,8 +234,7 @@ SecretBytes CheckedUtf8(SecretBytes text) {
   std::u32string decoded;
   decoded.reserve(text.Size());
   const WipeWhenDone wipeDecoded(decoded.data(), decoded.capacity() * sizeof(char32_t));
-  if (!DecodeUtf8(text.View(), decoded))
-    throw CharsetError("The passphrase is not valid UTF-8 text");
+  if (!DecodeUtf8(text.View(), decoded)) throw CharsetError(ErrorCode::PassphraseNotUtf8);
   return text;
 }
 

@@ -84,7 +84,7 @@ std::string EncodeBase64(std::string_view bytes) {
 }
 
 std::string DecodeBase64(std::string_view text) {
-  if (text.size() % 4 != 0) throw Exception("Base64: Incorrect string format");
+  if (text.size() % 4 != 0) throw Exception(ErrorCode::Base64IncorrectFormat);
   std::string out(text.size() / 4 * 3, '\0');
   out.resize(DecodeBase64GroupsTo(text.data(), text.size(), true,
                                   reinterpret_cast<std::uint8_t*>(out.data())));

@@ -10,11 +10,11 @@
 namespace norvane {
 
 void TNrv_blockcipher::ThrowNotInitialized() const {
-  throw Exception(Algorithm() + ": Not initialized");
+  throw Exception(ErrorCode::NotInitialized, {Algorithm()});
 }
 
 void TNrv_blockcipher::ThrowInvalidKeySize(std::int32_t keySize) const {
-  throw Exception(Algorithm() + ": Invalid key size - " + std::to_string(keySize));
+  throw Exception(ErrorCode::InvalidKeySize, {Algorithm(), std::to_string(keySize)});
 }
 
 void TNrv_blockcipher::InitFromPassphrase(std::string_view passphrase) {

@@ -20,7 +20,7 @@ TNrv_sha1::~TNrv_sha1() {
 }
 
 void TNrv_sha1::ThrowNotInitialized() const {
-  throw Exception("SHA1: Not initialized");
+  throw Exception(ErrorCode::NotInitialized, {"SHA1"});
 }
 
 void TNrv_sha1::Wipe() noexcept {

@@ -190,7 +190,7 @@ FileCommandOutcome AgeFileWriter::VerifyFinished(std::string_view passphrase,
   Finish();
   const FileDescriptor back = output_->ReadBack();
   if (!back.IsOpen()) {
-    throw AgeError("The new age file cannot be read back to check it; write it to a regular file");
+    throw AgeError(ErrorCode::AgeFileCannotBeReadBack);
   }
   AgeCommandOptions reading = options;
   reading.plaintextDigest = &digest;

@@ -88,11 +88,11 @@ class PayloadReader {
 
   // Opens the got bytes of one batch into plainBatch_ and returns the plaintext's size.
   std::size_t OpenBatch(std::size_t got, bool atEnd) {
-    if (got == 0) throw DamagedPayload("the file ends before its first chunk");
+    if (got == 0) throw AgeError(ErrorCode::AgeEndsBeforeFirstChunk);
     const std::size_t chunks = (got + kSealedChunkBytes - 1) / kSealedChunkBytes;
     const std::size_t lastSize = got - (chunks - 1) * kSealedChunkBytes;
     if (atEnd && lastSize == kTagBytes && (first_ != 0 || chunks != 1)) {
-      throw DamagedPayload("the last chunk is empty");
+      throw AgeError(ErrorCode::AgeLastChunkEmpty);
     }
     // A piece too short to be a chunk is judged after the chunks before it, since one of
     // those may be the real last chunk with bytes after it.
@@ -109,7 +109,7 @@ class PayloadReader {
       }
     });
     if (failed != whole) Fail(failed, chunks, lastSize, atEnd);
-    if (whole != chunks) throw DamagedPayload("the file ends inside a chunk");
+    if (whole != chunks) throw AgeError(ErrorCode::AgeEndsInsideChunk);
     first_ += chunks;
     return got - chunks * kTagBytes;
   }
@@ -123,12 +123,10 @@ class PayloadReader {
     if (Open(key_, ChunkNonce(first_ + index, !wasLast),
              {sealedBatch_ + index * kSealedChunkBytes, size}, scratch)) {
       SecureFill(scratch, size - kTagBytes, 0);
-      throw DamagedPayload(wasLast ? "the file ends before its last chunk"
-                                   : "there is data after the last chunk");
+      throw AgeError(wasLast ? ErrorCode::AgeEndsBeforeLastChunk
+                             : ErrorCode::AgeDataAfterLastChunk);
     }
-    std::string detail = "chunk ";
-    detail += std::to_string(first_ + index + 1) + " does not authenticate";
-    throw DamagedPayload(detail);
+    throw AgeError(ErrorCode::AgeChunkNotAuthentic, {std::to_string(first_ + index + 1)});
   }
 
   LineReader& input_;
@@ -147,11 +145,11 @@ class PayloadReader {
 void OpenPayload(LineReader& input, const Header& header, const FileKey& fileKey, ByteSink& sink,
                  const ReadSettings& settings) {
   if (!EqualConstantTime(HeaderMac(fileKey, header.macInput), header.mac)) {
-    throw DamagedPayload("the header does not match its MAC");
+    throw AgeError(ErrorCode::AgeHeaderMacMismatch);
   }
   std::uint8_t nonce[kPayloadNonceBytes];
   if (input.Read(nonce, sizeof nonce) != sizeof nonce) {
-    throw DamagedPayload("the file ends before its payload");
+    throw AgeError(ErrorCode::AgeEndsBeforePayload);
   }
   Key key = PayloadKey(fileKey, nonce);
   const WipeWhenDone wipeKey(key);

@@ -89,7 +89,7 @@ AgeRekeyOutcome RekeyAgeFile(const std::string& path, std::string_view passphras
   if (!DigestWritten(rewrite.New(), newPassphrase, reading, HalfOfTwo(options.progress, size, size),
                      fromNew) ||
       !fromNew.SameAs(fromOld)) {
-    throw AgeError("The new age file does not give back the old one's plaintext; the file is kept");
+    throw AgeError(ErrorCode::AgeRekeyVerificationFailed);
   }
   if (auto refused = rewrite.Replace()) return Ended(*refused);
   outcome.result = RekeyResult::Rekeyed;

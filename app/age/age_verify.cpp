@@ -42,7 +42,7 @@ std::optional<OpenedAgeHeader> OpenAgeHeader(int fd, std::string_view passphrase
   opened.fileKey = *fileKey;
   SecureFillObject(*fileKey, 0);
   if (!EqualConstantTime(HeaderMac(opened.fileKey, header.macInput), header.mac)) {
-    throw DamagedHeader("the header does not match its MAC");
+    throw AgeError(ErrorCode::AgeHeaderMacWrong);
   }
   // The stanza opened, so its work factor is a canonical number within maxWorkFactor.
   opened.workFactor = std::stoi(header.stanzas.front().args[2]);

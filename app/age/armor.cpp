@@ -105,16 +105,16 @@ void ArmorWriter::Finish() {
 void ArmorReader::ReadBegin() {
   for (;;) {
     const auto got = lines_.ReadLine(line_, kMaxOutsideLine);
-    if (got == LineReader::Line::End) throw DamagedArmor("no begin line");
-    if (got == LineReader::Line::TooLong) throw DamagedArmor("text before the begin line");
+    if (got == LineReader::Line::End) throw AgeError(ErrorCode::ArmorNoBeginLine);
+    if (got == LineReader::Line::TooLong) throw AgeError(ErrorCode::ArmorTextBeforeBeginLine);
     const std::string text(WithoutCr(std::string(TrimLeft(line_))));
     if (text.empty()) continue;
     if (text == kArmorBegin) {
-      if (got != LineReader::Line::Complete) throw DamagedArmor("nothing after the begin line");
+      if (got != LineReader::Line::Complete) throw AgeError(ErrorCode::ArmorNothingAfterBeginLine);
       return;
     }
-    if (!IsBeginLike(text)) throw DamagedArmor("text before the begin line");
-    throw DamagedArmor("the begin line reads " + Quoted(text) + ", not '" + kArmorBegin + "'");
+    if (!IsBeginLike(text)) throw AgeError(ErrorCode::ArmorTextBeforeBeginLine);
+    throw AgeError(ErrorCode::ArmorWrongBeginLine, {Quoted(text)});
   }
 }
 
@@ -123,26 +123,26 @@ void ArmorReader::CheckAfterEnd() {
     const auto got = lines_.ReadLine(line_, kMaxOutsideLine);
     if (got == LineReader::Line::End) return;
     if (got == LineReader::Line::TooLong || !TrimLeft(line_).empty()) {
-      throw DamagedArmor("text after the end line");
+      throw AgeError(ErrorCode::ArmorTextAfterEndLine);
     }
   }
 }
 
 bool ArmorReader::DecodeNextLine() {
   const auto got = lines_.ReadLine(line_, kColumns + 1);
-  if (got == LineReader::Line::End) throw DamagedArmor("no end line");
-  if (got == LineReader::Line::TooLong) throw DamagedArmor("a line is longer than 64 columns");
+  if (got == LineReader::Line::End) throw AgeError(ErrorCode::ArmorNoEndLine);
+  if (got == LineReader::Line::TooLong) throw AgeError(ErrorCode::ArmorLineTooLong);
   const std::string_view text = WithoutCr(line_);
   if (text == kArmorEnd) {
-    if (!anyData_) throw DamagedArmor("no data between the begin and end lines");
+    if (!anyData_) throw AgeError(ErrorCode::ArmorNoData);
     if (got == LineReader::Line::Complete) CheckAfterEnd();
     return false;
   }
-  if (got != LineReader::Line::Complete) throw DamagedArmor("no end line");
-  if (lastLineSeen_) throw DamagedArmor("a short line before the end");
-  if (text.empty() || text.size() > kColumns) throw DamagedArmor("a line of the wrong length");
+  if (got != LineReader::Line::Complete) throw AgeError(ErrorCode::ArmorNoEndLine);
+  if (lastLineSeen_) throw AgeError(ErrorCode::ArmorShortLineBeforeEnd);
+  if (text.empty() || text.size() > kColumns) throw AgeError(ErrorCode::ArmorLineWrongLength);
   auto bytes = DecodeBase64Padded(text);
-  if (!bytes) throw DamagedArmor("the Base64 is not canonical");
+  if (!bytes) throw AgeError(ErrorCode::ArmorBase64NotCanonical);
   // Only the last line may be short or padded.
   lastLineSeen_ = text.size() < kColumns || text.back() == '=';
   decoded_ = std::move(*bytes);

@@ -42,7 +42,7 @@ class ArmorWriter : public ByteSink {
 // Reads the binary file inside the armor. Only white space may stand before the begin line
 // and after the end line; lines end in LF or CRLF; every Base64 line but the last has 64
 // characters, the last one 1 to 64, and only it may be padded; the Base64 must be canonical.
-// Anything else raises DamagedArmor when it is reached.
+// Anything else raises an AgeError when it is reached.
 class ArmorReader : public ByteSource {
  public:
   explicit ArmorReader(ByteSource& in) : lines_(in) {}

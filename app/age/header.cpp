@@ -31,7 +31,7 @@ std::vector<std::string> SplitArguments(std::string_view text) {
   for (;;) {
     const std::size_t space = text.find(' ');
     const std::string_view arg = text.substr(0, space);
-    if (!IsArgument(arg)) throw DamagedHeader("a recipient line has an empty or invalid argument");
+    if (!IsArgument(arg)) throw AgeError(ErrorCode::AgeHeaderInvalidArgument);
     args.emplace_back(arg);
     if (space == std::string_view::npos) return args;
     text.remove_prefix(space + 1);
@@ -48,12 +48,12 @@ class HeaderLines {
       case LineReader::Line::Complete:
         break;
       case LineReader::Line::TooLong:
-        throw DamagedHeader("a header line is too long");
+        throw AgeError(ErrorCode::AgeHeaderLineTooLong);
       default:
-        throw DamagedHeader("the header ends before its MAC");
+        throw AgeError(ErrorCode::AgeHeaderEndsBeforeMac);
     }
     if (covered_.size() + line_.size() + 1 > kMaxHeaderBytes) {
-      throw DamagedHeader("the header is too long");
+      throw AgeError(ErrorCode::AgeHeaderTooLong);
     }
     return line_;
   }
@@ -72,12 +72,12 @@ std::vector<std::uint8_t> ReadBody(HeaderLines& lines) {
     const std::string& line = lines.Next();
     lines.Cover(line);
     lines.Cover("\n");
-    if (line.size() > kBodyColumns) throw DamagedHeader("a recipient body line is too long");
+    if (line.size() > kBodyColumns) throw AgeError(ErrorCode::AgeHeaderBodyLineTooLong);
     text += line;
     if (line.size() < kBodyColumns) break;
   }
   auto body = DecodeBase64Unpadded(text);
-  if (!body) throw DamagedHeader("a recipient body is not canonical Base64");
+  if (!body) throw AgeError(ErrorCode::AgeHeaderBodyNotCanonical);
   return std::move(*body);
 }
 
@@ -88,8 +88,9 @@ Header ReadHeader(LineReader& reader) {
   std::string first;
   if (reader.ReadLine(first, sizeof kVersionLine) != LineReader::Line::Complete ||
       first != kVersionLine) {
-    if (first.starts_with("age-encryption.org/")) throw AgeError("Unsupported age file version");
-    throw AgeError("Not an age file");
+    if (first.starts_with("age-encryption.org/"))
+      throw AgeError(ErrorCode::UnsupportedAgeFileVersion);
+    throw AgeError(ErrorCode::NotAnAgeFile);
   }
   lines.Cover(first);
   lines.Cover("\n");
@@ -108,16 +109,16 @@ Header ReadHeader(LineReader& reader) {
       const std::string_view rest = std::string_view(line).substr(kMacPrefix.size());
       auto mac = rest.starts_with(' ') ? DecodeBase64Unpadded(rest.substr(1)) : std::nullopt;
       if (!mac || mac->size() != header.mac.size()) {
-        throw DamagedHeader("the header MAC line is malformed");
+        throw AgeError(ErrorCode::AgeHeaderMacLineMalformed);
       }
       std::copy(mac->begin(), mac->end(), header.mac.begin());
       lines.Cover(kMacPrefix);
       break;
     } else {
-      throw DamagedHeader("a header line is neither a recipient nor the MAC");
+      throw AgeError(ErrorCode::AgeHeaderUnknownLine);
     }
   }
-  if (header.stanzas.empty()) throw DamagedHeader("the header has no recipient");
+  if (header.stanzas.empty()) throw AgeError(ErrorCode::AgeHeaderNoRecipient);
   header.macInput = lines.TakeCovered();
   return header;
 }

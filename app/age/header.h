@@ -30,7 +30,7 @@ inline constexpr char kVersionLine[] = "age-encryption.org/v1";
 
 // Reads the header up to and including the MAC line, leaving the reader at the payload.
 // A file that does not start like an age file raises "Not an age file"; a malformed header
-// raises DamagedHeader. Only the form is checked here, not the MAC.
+// raises an AgeError. Only the form is checked here, not the MAC.
 Header ReadHeader(LineReader& reader);
 
 // The version line and the stanzas, each body in lines of 64 Base64 characters and a shorter

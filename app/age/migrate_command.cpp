@@ -126,8 +126,7 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
   if (!DigestWritten(output, newPassphrase, checking, HalfOfTwo(options.progress, size, size),
                      fromAgeFile) ||
       !fromAgeFile.SameAs(fromContainer)) {
-    throw AgeError(
-        "The new age file does not give back the container's plaintext; it was not kept");
+    throw AgeError(ErrorCode::MigrateVerificationFailed);
   }
   // Bytes added to the container while it was read would be missing from the age file.
   const struct stat before = input.Status();

@@ -21,7 +21,7 @@ static_assert(crypto_aead_chacha20poly1305_ietf_ABYTES == kTagBytes);
 void EnsureSodium() {
   static std::once_flag once;
   std::call_once(once, [] {
-    if (sodium_init() < 0) throw AgeError("The cryptographic library could not start");
+    if (sodium_init() < 0) throw AgeError(ErrorCode::CryptoLibraryCouldNotStart);
   });
 }
 
@@ -77,9 +77,7 @@ Key Scrypt(std::string_view passphrase, std::span<const std::uint8_t> salt, int 
                                             std::uint64_t{1} << logN, 8, 1, key.data(), key.size());
   if (failed != 0) {
     SecureFillObject(key, 0);
-    std::string message = "Not enough memory for scrypt work factor ";
-    message += std::to_string(logN);
-    throw AgeError(message);
+    throw AgeError(ErrorCode::NotEnoughMemoryForScrypt, {std::to_string(logN)});
   }
   return key;
 }

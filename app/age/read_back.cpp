@@ -42,7 +42,7 @@ bool DigestWritten(const OutputFile& output, std::string_view passphrase, ReadSe
                    const ProgressCallback& progress, PieceDigests& digests) {
   const FileDescriptor back = output.ReadBack();
   if (!back.IsOpen()) {
-    throw AgeError("The new age file cannot be read back to check it; write it to a regular file");
+    throw AgeError(ErrorCode::AgeFileCannotBeReadBack);
   }
   struct stat status {};
   if (::fstat(back.Get(), &status) != 0) throw InOutError::FromOutputSystemError(errno);

@@ -39,9 +39,8 @@ bool IsCanonicalDecimal(std::string_view text) {
 
 Stanza WrapWithPassphrase(const FileKey& fileKey, std::string_view passphrase, int workFactor) {
   if (workFactor < kMinWorkFactor || workFactor > kMaxWorkFactor) {
-    std::string message = "The scrypt work factor must be from ";
-    message += std::to_string(kMinWorkFactor) + " to " + std::to_string(kMaxWorkFactor);
-    throw AgeError(message);
+    throw AgeError(ErrorCode::WorkFactorOutOfRange,
+                   {std::to_string(kMinWorkFactor), std::to_string(kMaxWorkFactor)});
   }
   std::array<std::uint8_t, kSaltBytes> salt;
   RandomBytes(salt);
@@ -61,20 +60,20 @@ std::optional<FileKey> UnwrapWithPassphrase(const std::vector<Stanza>& stanzas,
     return !s.args.empty() && s.args[0] == kType;
   });
   if (scrypt == stanzas.end()) {
-    throw AgeError("The age file is not encrypted with a passphrase");
+    throw AgeError(ErrorCode::AgeFileNotPassphraseProtected);
   }
   // A passphrase recipient beside another would let whoever holds the other key replace the
   // content while the passphrase still opens it.
-  if (stanzas.size() != 1) throw DamagedHeader("a passphrase recipient must be the only one");
+  if (stanzas.size() != 1) throw AgeError(ErrorCode::AgePassphraseRecipientNotAlone);
   const Stanza& stanza = *scrypt;
-  if (stanza.args.size() != 3) throw DamagedHeader("the passphrase recipient is malformed");
+  if (stanza.args.size() != 3) throw AgeError(ErrorCode::AgePassphraseRecipientMalformed);
   const auto salt = DecodeBase64Unpadded(stanza.args[1]);
   if (!salt || salt->size() != kSaltBytes) {
-    throw DamagedHeader("the passphrase recipient's salt is malformed");
+    throw AgeError(ErrorCode::AgePassphraseSaltMalformed);
   }
   const std::string& factor = stanza.args[2];
   if (!IsCanonicalDecimal(factor)) {
-    throw DamagedHeader("the passphrase recipient's work factor is malformed");
+    throw AgeError(ErrorCode::AgePassphraseWorkFactorMalformed);
   }
   const std::string maximum = std::to_string(maxWorkFactor);
   if (factor.size() > maximum.size() || (factor.size() == maximum.size() && factor > maximum)) {
@@ -82,7 +81,7 @@ std::optional<FileKey> UnwrapWithPassphrase(const std::vector<Stanza>& stanzas,
   }
   // Checked before any work, so a body of another length cannot tell a guess from a failure.
   if (stanza.body.size() != kBodyBytes) {
-    throw DamagedHeader("the passphrase recipient's body has the wrong length");
+    throw AgeError(ErrorCode::AgePassphraseBodyWrongLength);
   }
   Key key = WrapKey(passphrase, salt->data(), std::stoi(factor));
   const WipeWhenDone wipeKey(key);

@@ -26,12 +26,12 @@ std::string CodePointName(char32_t c) {
 [[noreturn]] void ThrowRefused(char32_t c, std::size_t lineNumber) {
   std::string shown;
   AppendUtf8(shown, c);
-  throw CharsetError("Line " + std::to_string(lineNumber) + ": the character \"" + shown + "\" (" +
-                     CodePointName(c) + ") is not in the Windows-1252 character set");
+  throw CharsetError(ErrorCode::LineCharacterOutsideCharacterSet,
+                     {std::to_string(lineNumber), shown, CodePointName(c)});
 }
 
 [[noreturn]] void ThrowNotUtf8(std::size_t lineNumber) {
-  throw CharsetError("Line " + std::to_string(lineNumber) + " is not valid UTF-8 text");
+  throw CharsetError(ErrorCode::LineNotUtf8, {std::to_string(lineNumber)});
 }
 
 // The display UTF-8 of every byte, three bytes of room and the length used.

@@ -1,65 +1,18 @@
 #pragma once
 
-#include <string>
-
-#include "crypto/exception.h"
+#include "platform/errors.h"
 
 namespace norvane {
-
-// A read or write of a file that went wrong. The message is one of the fixed texts users
-// know: "Read beyond end of file", "Disk full", "I/O error <n>" or one of the named errors.
-class InOutError : public Exception {
- public:
-  // A failed system call; the number is errno. Not-found, bad-name, too-many-open and
-  // access errors get their names, everything else "I/O error <n>"; a file that can grow no
-  // further (no space, quota or size limit) is "Disk full".
-  static InOutError FromSystemError(int errorNumber);
-  // A read that ended before the bytes it had to have.
-  static InOutError ReadBeyondEndOfFile();
-  // A write that transferred fewer bytes than asked.
-  static InOutError DiskFull();
-
-  // The same, met while creating or naming a command's result rather than reading its input.
-  static InOutError FromOutputSystemError(int errorNumber);
-
-  // errno for FromSystemError, 0 for the other two.
-  int SystemErrorNumber() const noexcept { return systemErrorNumber_; }
-  // True when the error was met on the result's side: a program naming the file concerned
-  // names the output for it.
-  bool OnOutput() const noexcept { return onOutput_; }
-  // The system's own words for that number ("Too many open files"), empty for 0: what a
-  // program can add to the message when it has room to name the reason.
-  std::string SystemReason() const;
-
- private:
-  InOutError(std::string message, int systemErrorNumber)
-      : Exception(std::move(message)), systemErrorNumber_(systemErrorNumber) {}
-  int systemErrorNumber_;
-  bool onOutput_ = false;
-};
 
 // An index into a list that has no such item: "List index out of bounds (<index>)".
 class ListIndexError : public Exception {
  public:
-  explicit ListIndexError(int index);
+  explicit ListIndexError(int index)
+      : Exception(ErrorCode::ListIndexOutOfBounds, {std::to_string(index)}), index_(index) {}
   int Index() const noexcept { return index_; }
 
  private:
   int index_;
-};
-
-// The out name was taken when the result was to be named, and replacing was not allowed:
-// "The out file exists". The file found there is kept as it was.
-class OutputExists : public Exception {
- public:
-  OutputExists();
-};
-
-// A long-running command stopped because its progress callback asked it to:
-// "Operation cancelled". Nothing is left behind under the output name.
-class OperationCancelled : public Exception {
- public:
-  OperationCancelled();
 };
 
 }  // namespace norvane

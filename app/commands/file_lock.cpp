@@ -8,10 +8,7 @@
 
 namespace norvane {
 
-FileInUse::FileInUse()
-    : Exception(
-          "in use by another rekey or migrate (it holds the file's lock); try again once "
-          "that has ended") {}
+FileInUse::FileInUse() : Exception(ErrorCode::FileInUse) {}
 
 void LockForRewrite(int fd) {
   // flock belongs to the open file, not the process: two threads of one run that opened the

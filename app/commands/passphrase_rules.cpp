@@ -6,16 +6,15 @@ namespace norvane {
 
 SecretBytes PassphraseToBytes(std::u32string_view passphrase) {
   if (passphrase.size() > kMaxPassphraseChars) {
-    throw CharsetError("The passphrase is longer than " + std::to_string(kMaxPassphraseChars) +
-                       " characters");
+    throw CharsetError(ErrorCode::PassphraseTooLong, {std::to_string(kMaxPassphraseChars)});
   }
   SecretBytes bytes(passphrase.size());
   for (std::size_t i = 0; i < passphrase.size(); ++i) {
     const auto byte = ByteOfChar(passphrase[i]);
     if (!byte) {
       // The position, not the character: it is part of a secret.
-      throw OutsideCharacterSet("Character " + std::to_string(i + 1) +
-                                " of the passphrase is not in the Windows-1252 character set");
+      throw OutsideCharacterSet(ErrorCode::PassphraseCharacterOutsideCharacterSet,
+                                {std::to_string(i + 1)});
     }
     bytes.Data()[i] = *byte;
   }
@@ -27,7 +26,7 @@ SecretBytes PassphraseUtf8ToBytes(std::string_view utf8) {
   std::u32string text;
   text.reserve(utf8.size());
   const WipeWhenDone wipeText(text.data(), text.capacity() * sizeof(char32_t));
-  if (!DecodeUtf8(utf8, text)) throw CharsetError("The passphrase is not valid UTF-8 text");
+  if (!DecodeUtf8(utf8, text)) throw CharsetError(ErrorCode::PassphraseNotUtf8);
   return PassphraseToBytes(text);
 }
 

@@ -77,10 +77,9 @@ void VerifyReadBack(int fd, std::string_view passphrase, TNrv_blockcipher& ciphe
 }  // namespace
 
 RekeyVerificationFailed::RekeyVerificationFailed()
-    : Exception("the new container does not decrypt to the old one's bytes; the file is kept") {}
+    : Exception(ErrorCode::RekeyVerificationFailed) {}
 
-FileChangedMeanwhile::FileChangedMeanwhile()
-    : Exception("changed by another program meanwhile; the file is kept as it is now") {}
+FileChangedMeanwhile::FileChangedMeanwhile() : Exception(ErrorCode::FileChangedMeanwhile) {}
 
 RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passphrase,
                                 const AlgorithmList& from, std::string_view newPassphrase,

@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 [[noreturn]] void ThrowTooMuchText() {
-  throw Exception("Text exceeds memo capacity");
+  throw Exception(ErrorCode::TextExceedsMemoCapacity);
 }
 
 std::string ReadAllText(int fd) {
@@ -36,7 +36,7 @@ TextLines ReadTextLines(int fd) {
 
 TextLines LoadTextFile(const std::string& fileName) {
   InputFile file;
-  if (!file.Open(fileName)) throw Exception("Cannot open file " + fileName);
+  if (!file.Open(fileName)) throw Exception(ErrorCode::CannotOpenFile, {fileName});
   // The size up front spares reading a huge file only to refuse it.
   if (file.KnownSize() > kTextCapacityBytes) ThrowTooMuchText();
   return ReadTextLines(file.Fd());
@@ -44,7 +44,7 @@ TextLines LoadTextFile(const std::string& fileName) {
 
 void SaveTextFile(const std::string& fileName, const TextLines& lines) {
   OutputFile file;
-  if (!file.Open(fileName)) throw Exception("Cannot create file " + fileName);
+  if (!file.Open(fileName)) throw Exception(ErrorCode::CannotCreateFile, {fileName});
   WriteLinesInPieces(lines, "\r\n",
                      [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });
   file.Commit();

@@ -90,7 +90,7 @@ class Base64LineDecoder {
   // out has room for (piece.size() + 4) / 4 * 3 bytes.
   std::size_t Feed(std::string_view piece, bool endsLine, std::uint8_t* out) {
     const std::size_t total = held_ + piece.size();
-    if (endsLine && total % 4 != 0) throw Exception("Base64: Incorrect string format");
+    if (endsLine && total % 4 != 0) throw Exception(ErrorCode::Base64IncorrectFormat);
     const std::size_t keep = endsLine         ? 0
                              : total % 4 != 0 ? total % 4
                                               : std::min<std::size_t>(total, 4);
