@@ -1,17 +1,13 @@
 #include "cli/messages.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "app/age/age_errors.h"
 #include "app/commands/errors.h"
 #include "cli/interrupt.h"
 #include "cli/run.h"
+#include "platform/open_probe.h"
 
 namespace norvane::cli {
 
@@ -49,22 +45,9 @@ std::string SystemReason(int errorNumber) {
 }
 
 std::string ProbeOpenFailure(const std::string& path, bool forWriting) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return SystemReason(EISDIR);
-    if (::access(path.c_str(), forWriting ? W_OK : R_OK) != 0) return SystemReason(errno);
-    return "cannot be opened";
-  }
-  const int statError = errno;
-  if (!forWriting || statError != ENOENT) return SystemReason(statError);
-  // A new file: its folder decides.
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  const std::string folder = parent.empty() ? "." : parent.string();
-  if (path.ends_with('/')) return SystemReason(ENOENT);
-  if (::stat(folder.c_str(), &status) != 0) return SystemReason(errno);
-  if (!S_ISDIR(status.st_mode)) return SystemReason(ENOTDIR);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return SystemReason(errno);
-  return "cannot be created";
+  const platform::OpenProbe probe = platform::ProbeOpen(path, forWriting);
+  if (probe.systemError != 0) return SystemReason(probe.systemError);
+  return probe.exists ? "cannot be opened" : "cannot be created";
 }
 
 std::string DescribeOutcome(const FileCommandOutcome& outcome, const std::string& in,
@@ -104,8 +87,8 @@ std::string FolderInRefusal(const std::string& in, bool recursiveOffered) {
 }
 
 int CancelledStatus() noexcept {
-  const int signal = InterruptFlag::Signal();
-  return signal != 0 ? 128 + signal : kExitFailure;
+  const int status = platform::InterruptFlag::ExitStatus();
+  return status != 0 ? status : kExitFailure;
 }
 
 }  // namespace norvane::cli

@@ -1,18 +1,9 @@
 #include "cli/passphrase_input.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string_view>
-#include <thread>
 
 #include "app/commands/charset.h"
 #include "app/commands/errors.h"
@@ -26,6 +17,9 @@
 #include "cli/run.h"
 #include "cli/strength_text.h"
 #include "crypto/secret_bytes.h"
+#include "platform/passphrase_source.h"
+#include "platform/standard_streams.h"
+#include "platform/terminal.h"
 
 namespace norvane::cli {
 
@@ -42,28 +36,6 @@ void WriteText(int fd, std::string_view text) noexcept {
   } catch (const std::exception&) {
   }
 }
-
-// Turns echo off for as long as it lives and puts the terminal back however the prompt ends,
-// a signal that ends the program included.
-class EchoOff {
- public:
-  explicit EchoOff(int fd) : fd_(fd) {
-    if (::tcgetattr(fd_, &saved_) != 0)
-      throw Exception(ErrorCode::CannotReadPassphraseFromTerminal);
-    restore_.emplace(fd_, saved_);
-    termios quiet = saved_;
-    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-    ::tcsetattr(fd_, TCSAFLUSH, &quiet);
-  }
-  ~EchoOff() { ::tcsetattr(fd_, TCSANOW, &saved_); }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
-
- private:
-  int fd_;
-  termios saved_{};
-  std::optional<TerminalRestoredOnSignal> restore_;
-};
 
 // Ends the prompt's line however the reading ends, a cancel included.
 struct NewLineOnExit {
@@ -84,43 +56,47 @@ struct Origin {
   std::function<void(const SecretBytes&)> refuseEarly;
 };
 
-SecretBytes Prompt(int tty, const std::string& prompt, std::size_t maxBytes) {
-  WriteText(tty, prompt);
-  const NewLineOnExit newLine{tty};
-  const EchoOff echoOff(tty);
-  return ReadFirstLine(tty, maxBytes);
+SecretBytes Prompt(const platform::PromptTerminal& tty, const std::string& prompt,
+                   std::size_t maxBytes) {
+  WriteText(tty.Output(), prompt);
+  const NewLineOnExit newLine{tty.Output()};
+  const platform::EchoOff echoOff(tty);
+  if (!echoOff.IsOff()) throw Exception(ErrorCode::CannotReadPassphraseFromTerminal);
+  return ReadFirstLine(tty.Input(), maxBytes);
 }
 
 // Like ssh with its keys: a passphrase file that others may read, or change, is no longer a
 // secret of its owner's, so it is named on standard error; the command still runs. Only a
 // regular file has modes of its own to judge (a pipe from <(...) has none worth reading).
-void WarnIfOthersReach(int fd, const std::string& path) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
-  const mode_t open = status.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+void WarnIfOthersReach(const platform::PassphraseFile& file, const std::string& path) {
+  const std::optional<std::uint32_t> bits = file.RegularFileMode();
+  if (!bits) return;
+  // The group's and the others' read and write bits.
+  constexpr std::uint32_t kOthersRead = 0044;
+  constexpr std::uint32_t kOthersWrite = 0022;
+  const std::uint32_t open = *bits & (kOthersRead | kOthersWrite);
   if (open == 0) return;
   char mode[8];
-  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(*bits & 07777));
   Report("warning: " + path + " can be " +
-         ((open & (S_IRGRP | S_IROTH)) != 0
-              ? ((open & (S_IWGRP | S_IWOTH)) != 0 ? "read and written" : "read")
-              : "written") +
+         ((open & kOthersRead) != 0 ? ((open & kOthersWrite) != 0 ? "read and written" : "read")
+                                    : "written") +
          " by others (mode " + mode + "); chmod 600 '" + path + "'");
 }
 
 SecretBytes AskTerminal(bool confirm, const Origin& origin) {
-  FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  const platform::PromptTerminal tty;
   if (!tty.IsOpen()) {
     throw Exception(ErrorCode::NoTerminalForPassphrase, {origin.optionPrefix});
   }
   InterruptFlag interrupt;
   const std::string prompt = origin.prompt;
-  SecretBytes first = Prompt(tty.Get(), prompt + ": ", origin.maxBytes);
+  SecretBytes first = Prompt(tty, prompt + ": ", origin.maxBytes);
   if (origin.refuseEarly) origin.refuseEarly(first);
   if (confirm) {
     std::string again = "Repeat " + prompt + ": ";
     again[7] = static_cast<char>(std::tolower(static_cast<unsigned char>(again[7])));
-    SecretBytes second = Prompt(tty.Get(), again, origin.maxBytes);
+    SecretBytes second = Prompt(tty, again, origin.maxBytes);
     if (second.View() != first.View()) throw Exception(ErrorCode::PassphrasesDoNotMatch);
   }
   return first;
@@ -144,17 +120,13 @@ SecretBytes ReadFirstLine(int fd, std::size_t maxBytes) {
   if (maxBytes == 0) maxBytes = kMaxLineBytes;
   // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
   // line's break arrives, though, more of the line is still to come.
-  const bool terminal = ::isatty(fd) == 1;
+  const bool terminal = platform::IsTerminal(fd);
   SecretBytes line;
   std::optional<FirstLineEnd> end;
   while (!end) {
     char c;
-    const ssize_t got = ::read(fd, &c, 1);
-    if (got < 0) {
-      if (errno != EINTR) throw InOutError::FromSystemError(errno);
-      if (InterruptFlag::Raised()) throw OperationCancelled();
-      continue;
-    }
+    // A wait that an interrupt ends raises OperationCancelled here.
+    const std::size_t got = ReadFully(fd, &c, 1);
     if (got == 1) line.Append(&c, 1);
     const bool endsInCr = !line.Empty() && line.View().back() == '\r';
     end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
@@ -190,13 +162,19 @@ SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
       return AskTerminal(confirm, origin);
     case PassphraseSource::File: {
       const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
-      FileDescriptor file(::open(origin.file.c_str(), O_RDONLY | O_CLOEXEC));
+      const platform::PassphraseFile file(origin.file);
       if (!file.IsOpen())
-        throw Exception(ErrorCode::PassphraseSourceFailed, {name, SystemReason(errno)});
-      WarnIfOthersReach(file.Get(), origin.file);
-      return ReadNamedFirstLine(file.Get(), name, origin.maxBytes);
+        throw Exception(ErrorCode::PassphraseSourceFailed, {name, SystemReason(file.OpenError())});
+      WarnIfOthersReach(file, origin.file);
+      return ReadNamedFirstLine(file.Descriptor(), name, origin.maxBytes);
     }
     case PassphraseSource::Descriptor:
+      if (!platform::PassphraseDescriptorsSupported()) {
+        throw Exception(ErrorCode::PassphraseSourceFailed,
+                        {std::string(origin.optionPrefix) + "-fd",
+                         std::string("not available on this system; use ") +
+                             origin.optionPrefix + "-file"});
+      }
       break;
   }
   return ReadNamedFirstLine(origin.fd,

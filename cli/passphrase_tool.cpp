@@ -1,6 +1,4 @@
 // estimate and generate-passphrase.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "app/age/scrypt_recipient.h"
@@ -11,6 +9,7 @@
 #include "cli/run.h"
 #include "cli/strength_text.h"
 #include "crypto/secret_bytes.h"
+#include "platform/standard_streams.h"
 
 namespace norvane::cli {
 
@@ -25,7 +24,7 @@ int RunEstimateCommand(const Arguments& arguments) {
     const SecretBytes unused = PassphraseUtf8ToBytes(text.View());
   }
   const std::string report = EstimateReport(EstimatePassphrase(text.View(), format), format);
-  WriteFully(STDOUT_FILENO, report.data(), report.size());
+  WriteFully(platform::kStandardOutput, report.data(), report.size());
   return kExitSuccess;
 }
 
@@ -34,11 +33,11 @@ int RunGeneratePassphraseCommand(const Arguments& arguments) {
   SecretBytes line(length + 1);
   GeneratePassphrase(std::span(reinterpret_cast<char*>(line.Data()), length));
   line.Data()[length] = '\n';
-  WriteFully(STDOUT_FILENO, line.Data(), line.Size());
+  WriteFully(platform::kStandardOutput, line.Data(), line.Size());
   char entropy[64];
   std::snprintf(entropy, sizeof entropy, "%.1f bits of entropy\n",
                 GeneratedPassphraseEntropyBits(length));
-  WriteFully(STDERR_FILENO, entropy, std::char_traits<char>::length(entropy));
+  WriteFully(platform::kStandardError, entropy, std::char_traits<char>::length(entropy));
   return kExitSuccess;
 }
 

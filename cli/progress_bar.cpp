@@ -1,8 +1,8 @@
 #include "cli/progress_bar.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "platform/standard_streams.h"
 
 namespace norvane::cli {
 
@@ -13,7 +13,7 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 void WriteToStderr(const std::string& text) {
   // Progress is decoration: a failed write to the terminal is not worth a message.
-  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+  platform::WriteUnchecked(platform::kStandardError, text);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "cli/run.h"
 
-#include <unistd.h>
-
 #include <exception>
 
 #include "app/age/scrypt_memory.h"
@@ -11,6 +9,7 @@
 #include "cli/messages.h"
 #include "cli/usage.h"
 #include "crypto/cipher_list.h"
+#include "platform/standard_streams.h"
 
 namespace norvane::cli {
 
@@ -30,7 +29,7 @@ int RunCommand(const Arguments& arguments) {
   if (arguments.command == Command::Ciphers) {
     std::string names;
     for (const auto& item : algorithms.Items()) names += item.text + "\n";
-    WriteTo(STDOUT_FILENO, names);
+    WriteTo(platform::kStandardOutput, names);
     return kExitSuccess;
   }
   for (const std::string* name :
@@ -84,7 +83,7 @@ std::string EscapeControls(std::string_view text) {
 
 void Report(const std::string& message) {
   const std::string line = std::string(kProgramName) + ": " + EscapeControls(message) + "\n";
-  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+  platform::WriteUnchecked(platform::kStandardError, line);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -95,20 +94,20 @@ int Run(const std::vector<std::string>& args) {
     if (!parsed.Ok()) {
       if (parsed.arguments.command == Command::None && !parsed.arguments.help &&
           !parsed.arguments.version && args.empty()) {
-        WriteTo(STDERR_FILENO, UsageText());
+        WriteTo(platform::kStandardError, UsageText());
       } else {
         Report(parsed.error);
-        WriteTo(STDERR_FILENO, TryHelpText());
+        WriteTo(platform::kStandardError, TryHelpText());
       }
       return kExitUsage;
     }
     const Arguments& arguments = parsed.arguments;
     if (arguments.help) {
-      WriteTo(STDOUT_FILENO, HelpText(arguments.command));
+      WriteTo(platform::kStandardOutput, HelpText(arguments.command));
       return kExitSuccess;
     }
     if (arguments.version) {
-      WriteTo(STDOUT_FILENO, VersionText());
+      WriteTo(platform::kStandardOutput, VersionText());
       return kExitSuccess;
     }
     return RunCommand(arguments);

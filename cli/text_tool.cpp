@@ -1,7 +1,5 @@
 // encrypt-text and decrypt-text: lines from FILE or standard input to standard output, streamed
 // in bounded memory whatever the size.
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "app/commands/errors.h"
@@ -11,6 +9,7 @@
 #include "cli/passphrase_input.h"
 #include "cli/run.h"
 #include "crypto/exception.h"
+#include "platform/standard_streams.h"
 
 namespace norvane::cli {
 
@@ -27,16 +26,16 @@ int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     Report(label + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(label, false)));
     return kExitFailure;
   }
-  const int in = fromStdin ? STDIN_FILENO : file.Fd();
+  const int in = fromStdin ? platform::kStandardInput : file.Fd();
 
   TextStreamOptions options;
   options.displayText = !arguments.raw;
   options.parallel.threads = arguments.threads;
   try {
     if (encrypt) {
-      EncryptTextStream(in, STDOUT_FILENO, passphrase.View(), cipher, options);
+      EncryptTextStream(in, platform::kStandardOutput, passphrase.View(), cipher, options);
     } else {
-      DecryptTextStream(in, STDOUT_FILENO, passphrase.View(), cipher, options);
+      DecryptTextStream(in, platform::kStandardOutput, passphrase.View(), cipher, options);
     }
   } catch (const OperationCancelled& error) {
     Report(label + ": " + error.what());
