@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <thread>
 #include <unordered_map>
 
 #include "app/commands/parallel_tuning.h"
+#include "app/commands/work_pool.h"
 #include "cli/interrupt.h"
 #include "cli/run.h"
 #include "cli/tree_names.h"
@@ -50,14 +50,13 @@ unsigned ThreadCount(const Arguments& arguments) {
 }
 
 void RunOnThreads(unsigned atOnce, const std::function<void()>& work) {
-  std::vector<std::jthread> pool;
-  for (unsigned t = 1; t < atOnce; ++t) {
-    pool.emplace_back([&work] {
-      const InterruptibleThread interruptible;
-      work();
-    });
-  }
-  work();
+  // Each share is one of atOnce workers taking files off the run's list until none is left.
+  WorkPool::Shared().Run(atOnce, atOnce, [&work](std::size_t, unsigned worker) {
+    if (worker == 0) return work();
+    // A pool thread blocked in a read or a write is woken by an interrupt while it works.
+    const InterruptibleThread interruptible;
+    work();
+  });
 }
 
 std::uint64_t ExpectedTotal(const std::vector<std::string>& paths) {

@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include <atomic>
-#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/output_file.h"
 #include "app/commands/posix_file.h"
+#include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane::age {
@@ -83,7 +83,7 @@ std::uint64_t KnownSize(const struct stat& status) {
 }
 
 // Pushes everything from input through write, reporting progress. A file (never a pipe, whose
-// reader could not be stopped) has its next piece read on another thread meanwhile.
+// reader could not be stopped) has its next piece read on a thread of the pool meanwhile.
 void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   ProgressReport progress(options.progress, KnownSize(status));
@@ -92,15 +92,21 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
   auto piece = [&](std::uint64_t index) { return buffers.Data() + (index % 2) * kReadBytes; };
   std::size_t got = ReadChunk(inputFd, piece(0), kReadBytes, progress);
   for (std::uint64_t index = 0;; ++index) {
-    std::future<std::size_t> ahead;
+    std::size_t aheadGot = 0;
+    WorkPool::Job ahead;
     if (readAhead && got == kReadBytes) {
-      ahead = std::async(std::launch::async,
-                         [&, index] { return ReadFully(inputFd, piece(index + 1), kReadBytes); });
+      ahead = WorkPool::Shared().Start(
+          [&, index] { aheadGot = ReadFully(inputFd, piece(index + 1), kReadBytes); });
     }
     write(piece(index), got);
     progress.Advance(got);
     if (got < kReadBytes) break;
-    got = readAhead ? ahead.get() : ReadChunk(inputFd, piece(index + 1), kReadBytes, progress);
+    if (readAhead) {
+      ahead.Wait();
+      got = aheadGot;
+    } else {
+      got = ReadChunk(inputFd, piece(index + 1), kReadBytes, progress);
+    }
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "app/age/header.h"
 #include "app/age/payload.h"
 #include "app/commands/parallel_tuning.h"
+#include "app/commands/work_pool.h"
 #include "app/commands/worker_group.h"
 #include "crypto/secret_bytes.h"
 #include "crypto/secure_fill.h"
@@ -40,22 +40,25 @@ class PayloadReader {
   // in the same way, the next one read while this one is opened.
   void Run(ByteSink& sink) {
     BackgroundWrite output(sink);
-    std::future<Batch> ahead;
     Batch batch = ReadBatch(0, 0);
+    Batch aheadBatch;
+    WorkPool::Job ahead;
     for (std::uint64_t index = 0;; ++index) {
       plainBatch_ = plain_.Data() + (index % 2) * batchChunks_ * kChunkBytes;
       sealedBatch_ = SealedBuffer(index);
       // The byte that showed a batch was not the last starts the next one.
       if (!batch.atEnd && settings_.readAhead) {
         SealedBuffer(index + 1)[0] = batch.next;
-        ahead = std::async(std::launch::async, [this, index] { return ReadBatch(index + 1, 1); });
+        ahead = WorkPool::Shared().Start(
+            [this, index, &aheadBatch] { aheadBatch = ReadBatch(index + 1, 1); });
       }
       const std::size_t plainBytes = OpenBatch(batch.got, batch.atEnd);
       output.Start(plainBatch_, plainBytes);
       if (settings_.afterBatch) settings_.afterBatch();
       if (batch.atEnd) break;
       if (settings_.readAhead) {
-        batch = ahead.get();
+        ahead.Wait();
+        batch = aheadBatch;
       } else {
         SealedBuffer(index + 1)[0] = batch.next;
         batch = ReadBatch(index + 1, 1);

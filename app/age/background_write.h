@@ -2,20 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <future>
 
 #include "app/age/byte_stream.h"
+#include "app/commands/work_pool.h"
 
 namespace norvane::age {
 
-// Writes one buffer at a time to a sink on a thread of its own, so that the next batch of
+// Writes one buffer at a time to a sink on a thread of the pool, so that the next batch of
 // chunks is read and sealed or opened while the last one is written. The caller keeps a
 // buffer unchanged until the write after it has started.
 class BackgroundWrite {
  public:
   explicit BackgroundWrite(ByteSink& sink) noexcept : sink_(sink) {}
-  // Waits for a write still under way, whatever it raised.
-  ~BackgroundWrite();
+  // Destroying it waits for a write still under way, whatever it raised.
   BackgroundWrite(const BackgroundWrite&) = delete;
   BackgroundWrite& operator=(const BackgroundWrite&) = delete;
 
@@ -26,7 +25,7 @@ class BackgroundWrite {
 
  private:
   ByteSink& sink_;
-  std::future<void> pending_;
+  WorkPool::Job pending_;
 };
 
 }  // namespace norvane::age

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 
 #include "app/age/age_errors.h"
 #include "app/age/age_file_writer.h"
@@ -17,6 +16,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_lock.h"
 #include "app/commands/rekey_command.h"
+#include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane::age {
@@ -98,10 +98,10 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
     const bool overlapped = RewriteThreads(body, options.parallel) > 1;
     DecryptInChunks(input.Fd(), *cipher, keyBlock.Data(), body, options.parallel, progress,
                     [&](std::uint8_t* plain, std::size_t bytes) {
-                      std::future<void> hashing;
+                      WorkPool::Job hashing;
                       if (overlapped) {
-                        hashing = std::async(std::launch::async,
-                                             [&] { fromContainer.Add(plain, bytes); });
+                        hashing =
+                            WorkPool::Shared().Start([&] { fromContainer.Add(plain, bytes); });
                       } else {
                         fromContainer.Add(plain, bytes);
                       }
@@ -112,7 +112,7 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
                         sealed = changed.Data();
                       }
                       writer.Write(sealed, bytes);
-                      if (hashing.valid()) hashing.get();
+                      hashing.Wait();
                     });
     writer.Finish();
     fromContainer.Finish();

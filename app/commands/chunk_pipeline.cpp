@@ -1,7 +1,5 @@
 #include "app/commands/chunk_pipeline.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 
 #include "app/commands/posix_file.h"
@@ -11,16 +9,20 @@ namespace norvane {
 namespace {
 
 // Sleeps on wake until ready holds, with sleeping set meanwhile so that the other parties
-// know to wake this one; false if stop was requested first.
+// know to wake this one; false if stopping was set first.
 template <class Ready>
-bool SleepUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& wake,
-                bool& sleeping, std::stop_token stop, Ready ready) {
+bool SleepUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, bool& sleeping,
+                const bool& stopping, Ready ready) {
   if (ready()) return true;
   sleeping = true;
-  const bool got = wake.wait(lock, stop, ready);
+  wake.wait(lock, [&] { return stopping || ready(); });
   sleeping = false;
-  return got;
+  return ready();
 }
+
+// The caller's waits end only with what they wait for: the reader and the writer always
+// report a failure, and the pipeline stops only once the caller is done with it.
+constexpr bool kNeverStops = false;
 
 }  // namespace
 
@@ -31,18 +33,30 @@ ChunkPipeline::ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkB
       batch_(chunks_ / 2),
       buffers_(chunks_ * chunkBytes),
       sizes_(chunks_, 0) {
-  reader_ = std::jthread([this, inputFd](std::stop_token stop) { Read(stop, inputFd); });
-  writer_ = std::jthread([this, &output](std::stop_token stop) { Write(stop, output); });
-  // Named from here, so that they carry their names from the start (in top -H, a debugger).
-  ::pthread_setname_np(reader_.native_handle(), kReaderThreadName);
-  ::pthread_setname_np(writer_.native_handle(), kWriterThreadName);
+  WorkPool& pool = WorkPool::Shared();
+  reader_ = pool.Start([this, inputFd] { Read(inputFd); }, kReaderThreadName);
+  try {
+    writer_ = pool.Start([this, &output] { Write(output); }, kWriterThreadName);
+  } catch (...) {
+    Stop();  // the destructor does not run for a constructor that fails
+    throw;
+  }
 }
 
 ChunkPipeline::~ChunkPipeline() {
-  reader_.request_stop();
-  writer_.request_stop();
-  if (reader_.joinable()) reader_.join();
-  if (writer_.joinable()) writer_.join();
+  Stop();
+}
+
+void ChunkPipeline::Stop() noexcept {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  readerWake_.notify_one();
+  writerWake_.notify_one();
+  // Both catch their own failures; waiting only sees them end.
+  reader_ = {};
+  writer_ = {};
 }
 
 std::uint8_t* ChunkPipeline::Chunk(std::uint64_t sequence) noexcept {
@@ -55,7 +69,7 @@ std::size_t& ChunkPipeline::Size(std::uint64_t sequence) noexcept {
 
 std::span<std::uint8_t> ChunkPipeline::Next() {
   std::unique_lock lock(mutex_);
-  SleepUntil(lock, callerWake_, callerSleeps_, {},
+  SleepUntil(lock, callerWake_, callerSleeps_, kNeverStops,
              [this] { return passed_ < read_ || readFailure_ || writeFailure_; });
   if (writeFailure_) std::rethrow_exception(writeFailure_);
   // A failed read counts only once every chunk before it has had its turn.
@@ -82,7 +96,7 @@ void ChunkPipeline::Drain() {
   std::unique_lock lock(mutex_);
   flush_ = true;
   if (writerSleeps_ && WriterHasWork(written_)) writerWake_.notify_one();
-  SleepUntil(lock, callerWake_, callerSleeps_, {},
+  SleepUntil(lock, callerWake_, callerSleeps_, kNeverStops,
              [this] { return written_ == passed_ || writeFailure_; });
   if (writeFailure_) std::rethrow_exception(writeFailure_);
 }
@@ -95,14 +109,14 @@ void ChunkPipeline::Fail(std::exception_ptr& slot) {
   callerWake_.notify_one();
 }
 
-void ChunkPipeline::Read(std::stop_token stop, int inputFd) {
+void ChunkPipeline::Read(int inputFd) {
   for (std::uint64_t sequence = 0;; ++sequence) {
     {
       // The chunk that shared this buffer before must be written first; once the ring is
       // full, wait for a batch of free buffers.
       std::unique_lock lock(mutex_);
       if (sequence >= written_ + chunks_ &&
-          !SleepUntil(lock, readerWake_, readerSleeps_, stop,
+          !SleepUntil(lock, readerWake_, readerSleeps_, stopping_,
                       [&] { return sequence + batch_ <= written_ + chunks_; })) {
         return;
       }
@@ -125,14 +139,14 @@ void ChunkPipeline::Read(std::stop_token stop, int inputFd) {
   }
 }
 
-void ChunkPipeline::Write(std::stop_token stop, OutputFile& output) {
+void ChunkPipeline::Write(OutputFile& output) {
   for (std::uint64_t sequence = 0;; ++sequence) {
     {
       // Chunks already passed are written one after the other; once none is left, sleep
       // until a batch is there.
       std::unique_lock lock(mutex_);
-      if (stop.stop_requested()) return;
-      if (sequence >= passed_ && !SleepUntil(lock, writerWake_, writerSleeps_, stop,
+      if (stopping_) return;
+      if (sequence >= passed_ && !SleepUntil(lock, writerWake_, writerSleeps_, stopping_,
                                              [&] { return WriterHasWork(sequence); })) {
         return;
       }

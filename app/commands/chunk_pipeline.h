@@ -6,21 +6,21 @@
 #include <exception>
 #include <mutex>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "app/commands/output_file.h"
+#include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane {
 
-// Moves a file through memory in chunks, reading on one thread and writing on another, so
-// that both overlap whatever the caller does to a chunk in between. The chunks form a ring:
-// the reader fills free ones in place, the caller changes them in place in turn, the writer
-// writes them and frees them again, so no byte is copied between the three. The input is read
-// until a read returns less than a whole chunk, exactly as a plain read loop would. The
-// buffers may hold plaintext and are overwritten before they are released. Destroying the
-// pipeline stops both threads at their next chunk and waits for them.
+// Moves a file through memory in chunks, reading on one thread of the pool and writing on
+// another, so that both overlap whatever the caller does to a chunk in between. The chunks
+// form a ring: the reader fills free ones in place, the caller changes them in place in turn,
+// the writer writes them and frees them again, so no byte is copied between the three. The
+// input is read until a read returns less than a whole chunk, exactly as a plain read loop
+// would. The buffers may hold plaintext and are overwritten before they are released.
+// Destroying the pipeline stops both threads at their next chunk and waits for them.
 //
 // A thread that has nothing to do sleeps, and is woken only once there is a batch of work for
 // it (half the ring), not for every chunk: the reader and the writer are usually faster than
@@ -48,8 +48,10 @@ class ChunkPipeline {
  private:
   std::uint8_t* Chunk(std::uint64_t sequence) noexcept;
   std::size_t& Size(std::uint64_t sequence) noexcept;
-  void Read(std::stop_token stop, int inputFd);
-  void Write(std::stop_token stop, OutputFile& output);
+  void Read(int inputFd);
+  void Write(OutputFile& output);
+  // Asks the reader and the writer to stop at their next chunk and waits for them.
+  void Stop() noexcept;
   // Whether the writer has a batch to write; under the lock.
   bool WriterHasWork(std::uint64_t sequence) const noexcept;
   // Records a failure and wakes the caller; from the reader or the writer.
@@ -63,9 +65,9 @@ class ChunkPipeline {
 
   std::mutex mutex_;
   // One wake-up for each party, sent only while that party sleeps.
-  std::condition_variable_any readerWake_;  // a batch of buffers was written and is free
-  std::condition_variable_any callerWake_;  // a chunk was read, all were written, a failure
-  std::condition_variable_any writerWake_;  // a batch of chunks was passed, or the last one
+  std::condition_variable readerWake_;  // a batch of buffers was written and is free
+  std::condition_variable callerWake_;  // a chunk was read, all were written, a failure
+  std::condition_variable writerWake_;  // a batch of chunks was passed, or the last one
   bool readerSleeps_ = false;
   bool callerSleeps_ = false;
   bool writerSleeps_ = false;
@@ -77,9 +79,10 @@ class ChunkPipeline {
   bool flush_ = false;
   std::exception_ptr readFailure_;
   std::exception_ptr writeFailure_;
+  bool stopping_ = false;  // the reader and the writer are to end at their next chunk
 
-  std::jthread reader_;  // last: they stop and join before the buffers go
-  std::jthread writer_;
+  WorkPool::Job reader_;  // last: they end before the buffers go
+  WorkPool::Job writer_;
 };
 
 }  // namespace norvane

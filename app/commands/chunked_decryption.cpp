@@ -1,11 +1,11 @@
 #include "app/commands/chunked_decryption.h"
 
 #include <algorithm>
-#include <future>
 #include <span>
 
 #include "app/commands/parallel_decryption.h"
 #include "app/commands/posix_file.h"
+#include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane {
@@ -26,8 +26,8 @@ struct Inline {
   std::span<std::uint8_t> Span() { return {bytes.Data(), N}; }
 };
 
-// Reads, decrypts and consumes the body one buffer at a time; the next buffer is read on
-// another thread meanwhile when there are two.
+// Reads, decrypts and consumes the body one buffer at a time; the next buffer is read on a
+// thread of the pool meanwhile when there are two.
 void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
          std::span<std::uint8_t> second, ProgressReport& progress,
          const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {
@@ -36,19 +36,25 @@ void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
   const auto chunk = [&](std::uint64_t index) {
     return (overlapped && index % 2 == 1 ? second : first).data();
   };
-  std::future<std::size_t> ahead;  // ends before the caller's buffers go
   std::size_t got = ReadChunk(fd, chunk(0), chunkBytes, progress);
+  std::size_t aheadGot = 0;
+  WorkPool::Job ahead;  // ends before the caller's buffers go
   for (std::uint64_t index = 0;; ++index) {
     const bool last = got < chunkBytes;
     if (overlapped && !last) {
-      ahead = std::async(std::launch::async,
-                         [&, index] { return ReadFully(fd, chunk(index + 1), chunkBytes); });
+      ahead = WorkPool::Shared().Start(
+          [&, index] { aheadGot = ReadFully(fd, chunk(index + 1), chunkBytes); });
     }
     decryption.Decrypt(chunk(index), got);
     consume(chunk(index), got);
     progress.Advance(got);
     if (last) break;
-    got = overlapped ? ahead.get() : ReadChunk(fd, chunk(index + 1), chunkBytes, progress);
+    if (overlapped) {
+      ahead.Wait();
+      got = aheadGot;
+    } else {
+      got = ReadChunk(fd, chunk(index + 1), chunkBytes, progress);
+    }
   }
 }
 

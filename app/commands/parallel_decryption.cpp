@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
 #include "app/commands/parallel_tuning.h"
+#include "app/commands/work_pool.h"
 #include "crypto/secure_fill.h"
 
 namespace norvane {
@@ -69,19 +71,9 @@ ParallelDecryption::ParallelDecryption(TNrv_blockcipher& primary,
     extras_.components.push_back(primary.Clone());
     key(*extras_.components.back());
   }
-  try {
-    workers_.reserve(extras_.components.size());
-    for (auto& extra : extras_.components) {
-      workers_.emplace_back([this, &cipher = *extra] { Work(cipher); });
-    }
-  } catch (...) {
-    StopWorkers();  // the destructor does not run for a constructor that fails
-    throw;
-  }
 }
 
 ParallelDecryption::~ParallelDecryption() {
-  StopWorkers();  // joins them before the components they use are wiped
   SecureFillObject(tail_, 0xFF);
   if (!leadIns_.empty()) SecureFill(leadIns_.data(), leadIns_.size(), 0xFF);
 }
@@ -90,66 +82,20 @@ void ParallelDecryption::Decrypt(std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
   data_ = data;
   size_ = size;
-  ranges_ = (size + rangeBytes_ - 1) / rangeBytes_;
+  const std::size_t ranges = (size + rangeBytes_ - 1) / rangeBytes_;
   // Every lead-in is taken before any range is decrypted, since the ranges run in place.
-  leadIns_.resize(ranges_ * blockBytes_);
+  leadIns_.resize(ranges * blockBytes_);
   std::memcpy(leadIns_.data(), tail_.data(), blockBytes_);
-  for (std::size_t k = 1; k < ranges_; ++k) {
+  for (std::size_t k = 1; k < ranges; ++k) {
     std::memcpy(leadIns_.data() + k * blockBytes_, data + k * rangeBytes_ - blockBytes_,
                 blockBytes_);
   }
   if (size >= blockBytes_) std::memcpy(tail_.data(), data + size - blockBytes_, blockBytes_);
-  nextRange_ = 0;
-
-  if (workers_.empty() || ranges_ == 1) {
-    RunRanges(primary_);
-  } else {
-    {
-      std::lock_guard lock(mutex_);
-      busy_ = static_cast<unsigned>(workers_.size());
-      ++generation_;
-    }
-    wake_.notify_all();
-    RunRanges(primary_);
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-  }
+  // Worker 0 is the calling thread, with the primary component; worker w has extra w - 1.
+  WorkPool::Shared().Run(Threads(), ranges, [this](std::size_t k, unsigned worker) {
+    DecryptRange(worker == 0 ? primary_ : *extras_.components[worker - 1], k);
+  });
   atStreamStart_ = false;
-  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-}
-
-void ParallelDecryption::StopWorkers() noexcept {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  for (auto& worker : workers_) worker.join();
-  workers_.clear();
-}
-
-void ParallelDecryption::Work(TNrv_blockcipher& cipher) {
-  std::uint64_t seen = 0;
-  for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
-    }
-    RunRanges(cipher);
-    std::lock_guard lock(mutex_);
-    if (--busy_ == 0) done_.notify_one();
-  }
-}
-
-void ParallelDecryption::RunRanges(TNrv_blockcipher& cipher) noexcept {
-  try {
-    for (std::size_t k; (k = nextRange_.fetch_add(1)) < ranges_;) DecryptRange(cipher, k);
-  } catch (...) {
-    std::lock_guard lock(mutex_);
-    if (!failure_) failure_ = std::current_exception();
-  }
 }
 
 void ParallelDecryption::DecryptRange(TNrv_blockcipher& cipher, std::size_t index) {

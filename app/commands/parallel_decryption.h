@@ -1,15 +1,10 @@
 #pragma once
 
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "app/commands/parallel_tuning.h"
@@ -53,20 +48,17 @@ class ParallelDecryption {
   // whole number of blocks for CBC, and at least a block long for CFB.
   void Decrypt(std::uint8_t* data, std::size_t size);
 
-  unsigned Threads() const noexcept { return static_cast<unsigned>(workers_.size()) + 1; }
+  unsigned Threads() const noexcept { return static_cast<unsigned>(extras_.components.size()) + 1; }
 
  private:
-  void Work(TNrv_blockcipher& cipher);
-  // Asks every worker to end and joins them.
-  void StopWorkers() noexcept;
-  void RunRanges(TNrv_blockcipher& cipher) noexcept;
   void DecryptRange(TNrv_blockcipher& cipher, std::size_t index);
 
   TNrv_blockcipher& primary_;
   StreamOperation operation_;
   std::size_t blockBytes_;
   std::size_t rangeBytes_;
-  // The extra components, wiped however this object ends, a failing constructor included.
+  // The extra components, one for each thread of the pool beside the calling one, wiped
+  // however this object ends, a failing constructor included.
   struct Extras {
     std::vector<std::unique_ptr<TNrv_blockcipher>> components;
     ~Extras();
@@ -76,22 +68,9 @@ class ParallelDecryption {
   // before any range is decrypted in place.
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
-  std::size_t ranges_ = 0;
   std::vector<std::uint8_t> leadIns_;
   std::array<std::uint8_t, 16> tail_{};  // the last ciphertext block of the pieces so far
   bool atStreamStart_ = true;
-  std::exception_ptr failure_;
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
-  std::uint64_t generation_ = 0;
-  unsigned busy_ = 0;
-  std::atomic<std::size_t> nextRange_ = 0;
-  bool stopping_ = false;
-  // Plain threads and a stop flag rather than std::jthread, which not every standard library
-  // in use has yet.
-  std::vector<std::thread> workers_;  // last: they stop and join before the rest goes
 };
 
 }  // namespace norvane

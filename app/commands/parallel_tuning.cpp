@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+
+#include "app/commands/work_pool.h"
 
 namespace norvane {
 
@@ -15,7 +16,7 @@ constexpr std::size_t kMaxRangeBytes = std::size_t{16} << 20;
 }  // namespace
 
 unsigned DefaultThreadCount() noexcept {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kDefaultThreadCap);
+  return std::clamp(WorkPool::ProcessorCount(), 1u, kDefaultThreadCap);
 }
 
 unsigned EffectiveThreads(const ParallelTuning& tuning) noexcept {

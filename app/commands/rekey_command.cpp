@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 
 #include "app/commands/chunked_decryption.h"
 #include "app/commands/cipher_wipe_on_exit.h"
@@ -12,6 +11,7 @@
 #include "app/commands/in_place_rewrite.h"
 #include "app/commands/piece_digests.h"
 #include "app/commands/posix_file.h"
+#include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
 
 namespace norvane {
@@ -26,26 +26,26 @@ void Reencrypt(int oldFd, TNrv_blockcipher& oldCipher, const std::uint8_t* oldKe
                PieceDigests& digests, const ParallelTuning& tuning, ProgressReport& progress) {
   const bool overlapped = RewriteThreads(body, tuning) > 1;
   SecretBytes sealed(overlapped ? 2 * kRewriteChunkBytes : 0);
-  std::future<void> hashing, writing;  // after the buffers: they end before the buffers go
+  WorkPool& pool = WorkPool::Shared();
+  WorkPool::Job hashing, writing;  // after the buffers: they end before the buffers go
   std::uint64_t index = 0;
-  DecryptInChunks(
-      oldFd, oldCipher, oldKeyBlock, body, tuning, progress,
-      [&](std::uint8_t* plain, std::size_t size) {
-        const auto bytes = static_cast<std::int32_t>(size);
-        if (!overlapped) {
-          digests.Add(plain, size);
-          newCipher.EncryptCBC(plain, plain, bytes);
-          output.Write(plain, size);
-          return;
-        }
-        hashing = std::async(std::launch::async, [&, plain, size] { digests.Add(plain, size); });
-        std::uint8_t* out = sealed.Data() + (index++ % 2) * kRewriteChunkBytes;
-        newCipher.EncryptCBC(plain, out, bytes);
-        hashing.get();
-        if (writing.valid()) writing.get();
-        writing = std::async(std::launch::async, [&output, out, size] { output.Write(out, size); });
-      });
-  if (writing.valid()) writing.get();
+  DecryptInChunks(oldFd, oldCipher, oldKeyBlock, body, tuning, progress,
+                  [&](std::uint8_t* plain, std::size_t size) {
+                    const auto bytes = static_cast<std::int32_t>(size);
+                    if (!overlapped) {
+                      digests.Add(plain, size);
+                      newCipher.EncryptCBC(plain, plain, bytes);
+                      output.Write(plain, size);
+                      return;
+                    }
+                    hashing = pool.Start([&, plain, size] { digests.Add(plain, size); });
+                    std::uint8_t* out = sealed.Data() + (index++ % 2) * kRewriteChunkBytes;
+                    newCipher.EncryptCBC(plain, out, bytes);
+                    hashing.Wait();
+                    writing.Wait();
+                    writing = pool.Start([&output, out, size] { output.Write(out, size); });
+                  });
+  writing.Wait();
   digests.Finish();
 }
 

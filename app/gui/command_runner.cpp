@@ -8,8 +8,8 @@
 #include <atomic>
 #include <exception>
 #include <optional>
-#include <thread>
 
+#include "app/commands/work_pool.h"
 #include "app/gui/app_identity.h"
 #include "app/gui/focus_return.h"
 
@@ -58,7 +58,7 @@ FileCommandOutcome CommandRunner::Run(const Command& command, const QString& lab
     progress.percent = PercentOf(done, total);
     return !progress.cancelRequested;
   };
-  std::thread worker([&] {
+  WorkPool::Job worker = WorkPool::Shared().Start([&] {
     try {
       outcome = command(report);
     } catch (...) {
@@ -101,7 +101,7 @@ FileCommandOutcome CommandRunner::Run(const Command& command, const QString& lab
     }
   }
 
-  worker.join();
+  worker.Wait();
   if (failure) std::rethrow_exception(failure);
   return *outcome;
 }

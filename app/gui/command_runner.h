@@ -9,7 +9,7 @@
 
 namespace norvane {
 
-// Runs a file command on a worker thread so that the window keeps drawing itself. Until the
+// Runs a file command on a thread of the pool so that the window keeps drawing itself. Until the
 // command ends the window takes no input; a command that lasts longer than the show delay
 // gets a modal progress dialog with the percentage and a Cancel button, which makes the
 // progress callback ask the command to stop.
