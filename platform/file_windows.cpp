@@ -1,7 +1,9 @@
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <limits>
+#include <filesystem>
 
+#include "platform/errors.h"
 #include "platform/windows_calls.h"
 
 namespace norvane::platform {
@@ -52,6 +54,27 @@ DWORD CallSize(std::size_t size) noexcept {
 
 }  // namespace
 
+namespace {
+
+std::atomic<InterruptedQuery> interruptedQuery = nullptr;
+
+}  // namespace
+
+void SetInterruptedQuery(InterruptedQuery query) noexcept {
+  interruptedQuery = query;
+}
+
+void ThrowIfInterrupted() {
+  const InterruptedQuery query = interruptedQuery;
+  if (query != nullptr && query()) throw OperationCancelled();
+}
+
+std::string ResolveAgainst(const std::string& baseFolder, const std::string& name) {
+  const std::filesystem::path path(windows::Wide(name));
+  if (baseFolder.empty() || path.is_absolute()) return name;
+  return windows::Utf8((std::filesystem::path(windows::Wide(baseFolder)) / path).wstring());
+}
+
 bool windows::RetryAfterAbort(DWORD error) {
   if (error != ERROR_OPERATION_ABORTED) return false;
   ThrowIfInterrupted();
@@ -66,7 +89,11 @@ std::size_t ReadFully(FileView file, void* data, std::size_t size) {
   while (done < size) {
     DWORD got = 0;
     if (::ReadFile(AsHandle(file), bytes + done, CallSize(size - done), &got, nullptr)) {
-      if (got == 0) break;
+      if (got == 0) {
+        // A console read that Ctrl-C ended gives nothing, like the end of the input.
+        ThrowIfInterrupted();
+        break;
+      }
       done += got;
       continue;
     }
@@ -145,8 +172,8 @@ bool windows::StatusOfHandle(HANDLE handle, FileStatus& status) noexcept {
   status.links = info.nNumberOfLinks;
   // File times count 100 ns steps from 1601; the status counts from 1970.
   constexpr std::uint64_t kStepsTo1970 = 116444736000000000ull;
-  const std::uint64_t steps =
-      (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  const std::uint64_t steps = (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                              info.ftLastWriteTime.dwLowDateTime;
   const std::int64_t since1970 = static_cast<std::int64_t>(steps - kStepsTo1970);
   status.modifiedSeconds = since1970 / 10000000;
   status.modifiedNanoseconds = (since1970 % 10000000) * 100;
@@ -163,7 +190,8 @@ bool StatusOfPath(const std::string& path, FileStatus& status, bool followLink) 
   try {
     // Attributes only, so nothing is read and no other opener is kept out; folders need the
     // backup flag to be opened at all.
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    const DWORD flags =
+        FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     const HANDLE handle = ::CreateFileW(windows::Wide(path).c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, flags, nullptr);
@@ -237,8 +265,8 @@ bool InputFile::Open(const FolderEntry& entry) {
   // Relative to the walk's folder by its path there, never through a reparse point: what
   // is opened is checked against the identity the walk saw before a byte is read.
   const std::wstring path = windows::PathOf(*entry.folder) + L"\\" + windows::Wide(entry.name);
-  File file(AsNative(
-      OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT)));
+  File file(
+      AsNative(OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT)));
   if (!file.IsOpen()) return FailedForLackOfResources(::GetLastError());
   FileStatus status;
   if (!windows::StatusOfHandle(AsHandle(file), status)) return false;

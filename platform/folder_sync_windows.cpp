@@ -8,10 +8,10 @@ namespace {
 // A folder is flushed through a handle that may write: NTFS then commits the names in it.
 // The walk's handles may only list, so the folder is opened again by where it is now.
 File FolderForFlush(FileView folder) {
-  return File(windows::AsNative(::CreateFileW(
-      windows::PathOf(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-      FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+  return File(windows::AsNative(
+      ::CreateFileW(windows::PathOf(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
 }  // namespace

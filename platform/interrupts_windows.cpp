@@ -94,6 +94,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 }  // namespace
 
 InterruptFlag::InterruptFlag() {
+  exitStatus = 0;
   if (flagsAlive++ > 0) return;
   mainThread = OwnThreadHandle();
   Enlist(mainThread);

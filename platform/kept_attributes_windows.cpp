@@ -14,17 +14,17 @@ namespace norvane::platform {
 int KeepOwnerAndAttributes(FileView source, const FileStatus& /*status*/, FileView target) {
   PACL access = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  DWORD error = ::GetSecurityInfo(windows::AsHandle(source), SE_FILE_OBJECT,
-                                  DACL_SECURITY_INFORMATION, nullptr, nullptr, &access, nullptr,
-                                  &descriptor);
+  DWORD error =
+      ::GetSecurityInfo(windows::AsHandle(source), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                        nullptr, nullptr, &access, nullptr, &descriptor);
   if (error == ERROR_SUCCESS) {
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     ::GetSecurityDescriptorControl(descriptor, &control, &revision);
     const SECURITY_INFORMATION which =
-        DACL_SECURITY_INFORMATION | ((control & SE_DACL_PROTECTED) != 0
-                                         ? PROTECTED_DACL_SECURITY_INFORMATION
-                                         : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        DACL_SECURITY_INFORMATION |
+        ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                            : UNPROTECTED_DACL_SECURITY_INFORMATION);
     error = ::SetSecurityInfo(windows::AsHandle(target), SE_FILE_OBJECT, which, nullptr, nullptr,
                               access, nullptr);
     ::LocalFree(descriptor);

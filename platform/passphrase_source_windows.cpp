@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <io.h>
-
 #include <cerrno>
 
 #include "platform/passphrase_source.h"
@@ -8,13 +5,24 @@
 
 namespace norvane::platform {
 
+// The descriptor is the handle itself, as FileView takes it (see terminal_windows.cpp).
 PassphraseFile::PassphraseFile(const std::string& path) noexcept {
-  descriptor_ = ::_wopen(windows::Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (descriptor_ < 0) openError_ = errno;
+  try {
+    const HANDLE handle =
+        ::CreateFileW(windows::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      openError_ = windows::ErrnoOf(::GetLastError());
+      return;
+    }
+    descriptor_ = static_cast<int>(::HandleToLong(handle));
+  } catch (...) {
+    openError_ = ENOMEM;
+  }
 }
 
 PassphraseFile::~PassphraseFile() {
-  if (descriptor_ >= 0) ::_close(descriptor_);
+  if (descriptor_ >= 0) ::CloseHandle(::LongToHandle(descriptor_));
 }
 
 // Windows keeps access lists rather than permission bits, so there is no mode to judge.

@@ -12,7 +12,8 @@ namespace {
 // container or a Base64 line into CR LF and stop reading at a 0x1A byte. Binary, they carry
 // the same bytes as on every other system.
 const bool kStreamsAreBinary = [] {
-  for (int stream : {kStandardInput, kStandardOutput, kStandardError}) ::_setmode(stream, _O_BINARY);
+  for (int stream : {kStandardInput, kStandardOutput, kStandardError})
+    ::_setmode(stream, _O_BINARY);
   return true;
 }();
 

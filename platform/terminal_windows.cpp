@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <io.h>
-
 #include <atomic>
 
 #include "platform/terminal.h"
@@ -11,19 +8,18 @@ namespace norvane::platform {
 namespace {
 
 // The console's own input and output, whatever the standard streams were redirected to; the
-// console is the user's, as a terminal is on other systems.
-int OpenConsole(const wchar_t* name, int flags) noexcept {
-  const HANDLE handle = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return -1;
-  const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
-  if (descriptor < 0) ::CloseHandle(handle);
-  return descriptor;
+// console is the user's, as a terminal is on other systems. The descriptors are the handles
+// themselves, as FileView takes them: a handle's value fits an int on 64-bit Windows too (the
+// system keeps them so for 32-bit programs, HandleToLong).
+int OpenConsole(const wchar_t* name) noexcept {
+  const HANDLE handle =
+      ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+  return handle == INVALID_HANDLE_VALUE ? -1 : static_cast<int>(::HandleToLong(handle));
 }
 
 HANDLE ConsoleOf(int descriptor) noexcept {
-  return reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+  return ::LongToHandle(descriptor);
 }
 
 // The console whose echo is off and its mode before, for a console event that ends the
@@ -41,17 +37,17 @@ BOOL WINAPI RestoreEchoOnEvent(DWORD /*event*/) {
 }  // namespace
 
 PromptTerminal::PromptTerminal() noexcept {
-  input_ = OpenConsole(L"CONIN$", _O_RDONLY);
-  output_ = input_ < 0 ? -1 : OpenConsole(L"CONOUT$", _O_WRONLY);
+  input_ = OpenConsole(L"CONIN$");
+  output_ = input_ < 0 ? -1 : OpenConsole(L"CONOUT$");
   if (output_ < 0 && input_ >= 0) {
-    ::_close(input_);
+    ::CloseHandle(ConsoleOf(input_));
     input_ = -1;
   }
 }
 
 PromptTerminal::~PromptTerminal() {
-  if (input_ >= 0) ::_close(input_);
-  if (output_ >= 0) ::_close(output_);
+  if (input_ >= 0) ::CloseHandle(ConsoleOf(input_));
+  if (output_ >= 0) ::CloseHandle(ConsoleOf(output_));
 }
 
 bool PromptTerminal::IsOpen() const noexcept {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/errors.h"
+
 namespace norvane::platform::windows {
 
 std::wstring Wide(const std::string& utf8) {
@@ -16,8 +18,8 @@ std::wstring Wide(const std::string& utf8) {
 std::string Utf8(const std::wstring& wide) {
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr,
-                                           nullptr);
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(length), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
   return utf8;
@@ -47,6 +49,7 @@ constexpr ErrorPair kErrors[] = {
     {ERROR_CANT_RESOLVE_FILENAME, ELOOP},
     {ERROR_CANT_ACCESS_FILE, ELOOP},
     {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_TOO_MANY_OPEN_FILES, ENFILE},
     {ERROR_ACCESS_DENIED, EACCES},
     {ERROR_SHARING_VIOLATION, EACCES},
     {ERROR_LOCK_VIOLATION, EACCES},
@@ -101,6 +104,14 @@ std::string SystemWords(int errorNumber) {
     words.pop_back();
   if (words.empty()) return "I/O error " + std::to_string(errorNumber);
   return Utf8(words);
+}
+
+void ThrowInOut(int errorNumber) {
+  throw InOutError::FromSystemError(errorNumber);
+}
+
+void ThrowDiskFull() {
+  throw InOutError::DiskFull();
 }
 
 bool FailWithLastError() noexcept {
