@@ -1,8 +1,5 @@
 // verify and rekey: existing containers and age files, checked or re-encrypted in place, several
 // at once.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -15,7 +12,6 @@
 #include "app/age/age_verify.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/rekey_command.h"
 #include "cli/file_jobs.h"
 #include "cli/give_back.h"
@@ -27,6 +23,9 @@
 #include "cli/shared_progress.h"
 #include "cli/tree_names.h"
 #include "crypto/cipher_list.h"
+#include "platform/file.h"
+#include "platform/standard_streams.h"
+#include "platform/terminal.h"
 
 namespace norvane::cli {
 
@@ -39,13 +38,13 @@ bool GoOn(std::uint64_t, std::uint64_t) {
 // Whether a FILE starts like an age file; a walked one is looked at through its entry, so a
 // link put in its place is not followed even for that look.
 bool IsAgeIn(const std::string& path) {
-  const FolderEntry* entry = WalkedEntry(path);
+  const platform::FolderEntry* entry = WalkedEntry(path);
   if (entry == nullptr) return age::IsAgeFile(path);
-  InputFile file;
+  platform::InputFile file;
   if (!file.Open(*entry)) return false;  // its own run says what became of it
   std::uint8_t first[age::kAgeDetectBytes];
   try {
-    return age::LooksLikeAge({first, ReadFully(file.Fd(), first, sizeof first)});
+    return age::LooksLikeAge({first, platform::ReadFully(file.Handle(), first, sizeof first)});
   } catch (const InOutError&) {
     return false;
   }
@@ -104,8 +103,8 @@ TwoForms OldPassphrase(const Arguments& arguments, bool anyAge) {
 
 // Whether a passphrase can be asked for: a script has no terminal.
 bool HasTerminal() {
-  const FileDescriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-  return tty.IsOpen();
+  const platform::PromptTerminal terminal;
+  return terminal.IsOpen();
 }
 
 // The new passphrase from its options, or asked on the terminal; with neither, the old one, so
@@ -146,7 +145,8 @@ class OrderedLines {
     for (; next_ < done_.size() && done_[next_]; ++next_) {
       if (lines_[next_].empty()) continue;
       try {
-        WriteFully(STDOUT_FILENO, lines_[next_].data(), lines_[next_].size());
+        platform::WriteFully(platform::StandardOutput(), lines_[next_].data(),
+                             lines_[next_].size());
       } catch (const std::exception& error) {
         Report(std::string(kStandardOutputLabel) + ": " + error.what());
       }
@@ -176,11 +176,11 @@ int Guarded(const std::string& label, const std::function<int()>& work) {
 
 // Opens a FILE to verify, or reports why it cannot: a walked one that is no longer the file
 // the walk found is skipped in the walk's words.
-bool OpenToVerify(InputFile& file, const std::string& path) {
+bool OpenToVerify(platform::InputFile& file, const std::string& path) {
   errno = 0;
   if (OpenIn(file, path)) return true;
   const int error = errno;
-  if (error == kEntryChanged && WalkedEntry(path) != nullptr) {
+  if (error == platform::kEntryChanged && WalkedEntry(path) != nullptr) {
     Report(EntryChangedReport(path));
     return false;
   }
@@ -202,14 +202,14 @@ struct VerifyRun {
 // reader that follows. Read only once the passphrase has been, which may come first on it.
 bool StandardInputIsAge() {
   std::uint8_t first[age::kAgeDetectBytes];
-  const std::size_t read = ReadFully(STDIN_FILENO, first, sizeof first);
-  GiveBack(STDIN_FILENO, {reinterpret_cast<const char*>(first), read});
+  const std::size_t read = platform::ReadFully(platform::StandardInput(), first, sizeof first);
+  GiveBack(platform::kStandardInput, {reinterpret_cast<const char*>(first), read});
   return age::LooksLikeAge({first, read});
 }
 
-// What opens the file on fd, or nothing for an incorrect passphrase: an age file's header and
+// What opens the open file, or nothing for an incorrect passphrase: an age file's header and
 // its MAC (the payload not read), a container's check block.
-std::optional<std::string> Verdict(int fd, bool isAge, const VerifyRun& run) {
+std::optional<std::string> Verdict(platform::FileView fd, bool isAge, const VerifyRun& run) {
   if (isAge) {
     const std::optional<age::OpenedAgeHeader> opened =
         age::OpenAgeHeader(fd, run.passphrase.text.View(), run.maxWorkFactor);
@@ -228,11 +228,11 @@ int VerifyOne(const std::string& path, bool isAge, const VerifyRun& run, std::st
   const bool standardInput = path == kStandardStream;
   const std::string label = standardInput ? kStandardInputLabel : path;
   return Guarded(label, [&] {
-    InputFile file;
+    platform::InputFile file;
     if (!standardInput && !OpenToVerify(file, path)) return int{kExitFailure};
     const std::optional<std::string> verdict =
-        standardInput ? Verdict(STDIN_FILENO, StandardInputIsAge(), run)
-                      : Verdict(file.Fd(), isAge, run);
+        standardInput ? Verdict(platform::StandardInput(), StandardInputIsAge(), run)
+                      : Verdict(file.Handle(), isAge, run);
     line =
         EscapeControls(label) + ": " +
         verdict.value_or(std::string(FileCommandMessage(FileCommandResult::IncorrectPassphrase))) +
@@ -287,7 +287,7 @@ int ReportRekey(RekeyResult result, int systemError, const std::string& path,
       return kExitIncorrectPassphrase;
     case RekeyResult::CannotOpenIn:
     case RekeyResult::CannotOpenOut: {
-      if (systemError == kEntryChanged && WalkedEntry(path) != nullptr) {
+      if (systemError == platform::kEntryChanged && WalkedEntry(path) != nullptr) {
         Report(EntryChangedReport(path));
         return kExitFailure;
       }
@@ -383,7 +383,7 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
   if (detect && passphrase.container) candidates.emplace(passphrase.container->View(), algorithms);
   const RekeyRun run{arguments, passphrase, newPassphrase, candidates};
 
-  ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
+  ProgressBar bar(!arguments.quiet && platform::IsTerminal(platform::kStandardError));
   SharedProgress progress(bar, files.size(), 2 * ExpectedTotal(files));
   std::vector<int> statuses(files.size(), kExitFailure);
   std::atomic<std::size_t> next = 0;

@@ -1,9 +1,5 @@
 #include "cli/file_jobs.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -15,33 +11,25 @@
 #include "cli/run.h"
 #include "cli/tree_names.h"
 #include "cli/tree_walk.h"
+#include "platform/process_limits.h"
 
 namespace norvane::cli {
 
 namespace {
 
 // The files the walk of the running -r found, by path; set while its files are run.
-const std::unordered_map<std::string, FolderEntry>* walked = nullptr;
-
-// Each folder the walk keeps open holds a descriptor until the run ends: the soft limit goes
-// up to the hard one, which only the administrator sets.
-void AllowEveryDescriptor() {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
-  limit.rlim_cur = limit.rlim_max;
-  ::setrlimit(RLIMIT_NOFILE, &limit);
-}
+const std::unordered_map<std::string, platform::FolderEntry>* walked = nullptr;
 
 }  // namespace
 
-const FolderEntry* WalkedEntry(const std::string& path) noexcept {
+const platform::FolderEntry* WalkedEntry(const std::string& path) noexcept {
   if (walked == nullptr) return nullptr;
   const auto found = walked->find(path);
   return found == walked->end() ? nullptr : &found->second;
 }
 
-bool OpenIn(InputFile& file, const std::string& path) {
-  const FolderEntry* entry = WalkedEntry(path);
+bool OpenIn(platform::InputFile& file, const std::string& path) {
+  const platform::FolderEntry* entry = WalkedEntry(path);
   return entry != nullptr ? file.Open(*entry) : file.Open(path);
 }
 
@@ -62,30 +50,31 @@ void RunOnThreads(unsigned atOnce, const std::function<void()>& work) {
 std::uint64_t ExpectedTotal(const std::vector<std::string>& paths) {
   std::uint64_t total = 0;
   for (const auto& path : paths) {
-    struct stat status {};
     // The walk saw it a moment ago.
-    if (const FolderEntry* entry = WalkedEntry(path)) {
+    if (const platform::FolderEntry* entry = WalkedEntry(path)) {
       total += entry->size;
       continue;
     }
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-    total += static_cast<std::uint64_t>(status.st_size);
+    platform::FileStatus status;
+    if (!platform::StatusOfPath(path, status) || !status.IsRegular()) return 0;
+    total += status.size;
   }
   return total;
 }
 
 FileIdentity IdentityOf(const std::string& path) {
-  if (const FolderEntry* entry = WalkedEntry(path)) return std::pair{entry->device, entry->inode};
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return std::pair{status.st_dev, status.st_ino};
+  if (const platform::FolderEntry* entry = WalkedEntry(path)) return entry->identity;
+  platform::FileStatus status;
+  if (platform::StatusOfPath(path, status)) return status.identity;
   // A name not yet made: its folder's identity and its last part, which one look tells
   // apart without resolving the whole path.
   const std::filesystem::path location(path);
   const std::string name = location.filename().string();
   const std::filesystem::path folder = location.parent_path();
   if (name != "." && name != ".." && !name.empty() &&
-      ::stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
-    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + "/" + name;
+      platform::StatusOfPath(folder.empty() ? "." : folder.string(), status)) {
+    return std::to_string(status.identity.device) + ":" + std::to_string(status.identity.inode) +
+           "/" + name;
   }
   std::error_code error;
   const auto absolute = std::filesystem::weakly_canonical(path, error);
@@ -117,14 +106,15 @@ int CombinedStatus(const std::vector<int>& statuses) {
 }
 
 int RunRecursively(const Arguments& arguments, const RunFiles& run) {
-  AllowEveryDescriptor();
+  // Each folder the walk keeps open holds a descriptor until the run ends.
+  platform::AllowEveryDescriptor();
   Arguments expanded = arguments;
   expanded.inputs.clear();
-  std::unordered_map<std::string, FolderEntry> found;
+  std::unordered_map<std::string, platform::FolderEntry> found;
   std::size_t walkFailures = 0;
   for (const std::string& in : arguments.inputs) {
-    struct stat status {};
-    if (::lstat(in.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    platform::FileStatus status;
+    if (!platform::StatusOfPath(in, status, false) || status.kind != platform::FileKind::Folder) {
       expanded.inputs.push_back(in);  // the file command says what is wrong with it
       continue;
     }

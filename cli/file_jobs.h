@@ -4,14 +4,11 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <variant>
 #include <vector>
 
-#include <sys/types.h>
-
-#include "app/commands/posix_file.h"
 #include "cli/arguments.h"
+#include "platform/file.h"
 
 namespace norvane::cli {
 
@@ -30,7 +27,7 @@ std::uint64_t ExpectedTotal(const std::vector<std::string>& paths);
 
 // What tells two names of one file apart from two files: the device and inode of an existing
 // file, or for a name not yet made, its folder's device and inode with its last part.
-using FileIdentity = std::variant<std::pair<dev_t, ino_t>, std::string>;
+using FileIdentity = std::variant<platform::FileIdentity, std::string>;
 FileIdentity IdentityOf(const std::string& path);
 
 // False, with "'IN' is given twice" reported, when two names stand for one file.
@@ -49,10 +46,10 @@ int RunRecursively(const Arguments& arguments, const RunFiles& run);
 
 // The entry the walk of this run found under path (see WalkFolder), to open it by; null
 // for a path the user named. Safe to call from the threads of the run.
-const FolderEntry* WalkedEntry(const std::string& path) noexcept;
+const platform::FolderEntry* WalkedEntry(const std::string& path) noexcept;
 
 // Opens an IN: a walked one through its entry (refused with errno kEntryChanged when it is
 // no longer the regular file the walk saw), any other by its name.
-bool OpenIn(InputFile& file, const std::string& path);
+bool OpenIn(platform::InputFile& file, const std::string& path);
 
 }  // namespace norvane::cli

@@ -1,8 +1,4 @@
 // encrypt-file, decrypt-file and migrate, on one IN or on several at once.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -18,7 +14,6 @@
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
-#include "app/commands/posix_file.h"
 #include "cli/file_jobs.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
@@ -29,6 +24,9 @@
 #include "cli/tree_names.h"
 #include "cli/tree_walk.h"
 #include "crypto/cipher_list.h"
+#include "platform/file.h"
+#include "platform/folder_walk.h"
+#include "platform/standard_streams.h"
 
 namespace norvane::cli {
 
@@ -38,21 +36,21 @@ struct FileJob {
   std::string in;
   std::string out;
   std::string prefix;  // put before its messages: "IN: " when there are several files
-  const FolderEntry* walked = nullptr;  // IN as the walk found it; OUT is in its folder
+  const platform::FolderEntry* walked = nullptr;  // IN as the walk found it; OUT is in its folder
 };
 
 // True when writing OUT would replace a file: a regular one, or a link that leads nowhere.
 // A FIFO or a device at an OUT the user named is written in place and a folder refused when
 // the command opens it, so neither needs --force. At a default OUT anything is in the way.
 bool Exists(const std::string& path, bool named) {
-  struct stat status {};
-  if (named && ::stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode);
-  return ::lstat(path.c_str(), &status) == 0;
+  platform::FileStatus status;
+  if (named && platform::StatusOfPath(path, status)) return status.IsRegular();
+  return platform::StatusOfPath(path, status, false);
 }
 
 bool IsFolder(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  platform::FileStatus status;
+  return platform::StatusOfPath(path, status) && status.kind == platform::FileKind::Folder;
 }
 
 // What a walked IN's OUT, a name in the same folder, is: whether anything is there, and the
@@ -64,13 +62,13 @@ struct WalkedOut {
 
 WalkedOut LookAtWalkedOut(const FileJob& job) {
   const std::string name = std::filesystem::path(job.out).filename().string();
-  struct stat status {};
-  if (::fstatat(job.walked->folder->Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+  platform::FileStatus status;
+  if (!platform::StatusInFolder(*job.walked->folder, name, status)) {
     // Nothing there: its path as the walk spelled it is its identity.
     return {false, job.out};
   }
-  if (S_ISLNK(status.st_mode)) return {true, IdentityOf(job.out)};
-  return {true, std::pair{status.st_dev, status.st_ino}};
+  if (status.kind == platform::FileKind::Link) return {true, IdentityOf(job.out)};
+  return {true, status.identity};
 }
 
 // Every IN with its OUT, or a usage error reported. All of it is checked before anything is
@@ -237,7 +235,7 @@ int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& a
     const FileCommandOutcome outcome = RunCommandOn(job, context, algorithms, options);
     const int status = StatusOf(outcome);
     if (job.walked != nullptr && outcome.result == FileCommandResult::CannotOpenIn &&
-        outcome.systemError == kEntryChanged) {
+        outcome.systemError == platform::kEntryChanged) {
       Report(EntryChangedReport(job.in));
     } else if (status != kExitSuccess) {
       Report(DescribeOutcome(outcome, job.in, job.out));
@@ -336,7 +334,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
     checkBlocks.emplace(passphrases.Container(), algorithms);
   }
   const JobContext context{arguments, passphrases, checkBlocks ? &*checkBlocks : nullptr};
-  ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
+  ProgressBar bar(!arguments.quiet && platform::IsTerminal(platform::kStandardError));
   std::vector<std::string> ins;
   for (const auto& job : jobs) ins.push_back(job.in);
   // The sizes are summed only for a bar that shows them; migrate reads each container, then
@@ -350,13 +348,13 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, jobs.size()));
   std::vector<int> statuses(jobs.size(), kExitFailure);
   std::vector<std::string> doneLines(jobs.size());
-  const UmaskForTheRun umask;
-  FolderSyncs folderSyncs;
+  const platform::UmaskForTheRun umask;
+  platform::FolderSyncs folderSyncs;
   // Results named later, together, report their failures here: by then the job that made
   // one may have reported its success already.
   std::mutex namingMutex;
   std::map<std::size_t, int> namingStatuses;
-  CommitBatch batch(folderSyncs, CommitBatch::LimitForDescriptors());
+  platform::CommitBatch batch(folderSyncs, platform::CommitBatch::LimitForDescriptors());
   std::atomic<std::size_t> next = 0;
   // Each thread keys components of its own; the list's selection says which cipher.
   const auto work = [&] {

@@ -163,8 +163,9 @@ SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
     case PassphraseSource::File: {
       const std::string name = std::string(origin.optionPrefix) + "-file " + origin.file;
       const platform::PassphraseFile file(origin.file);
-      if (!file.IsOpen())
+      if (!file.IsOpen()) {
         throw Exception(ErrorCode::PassphraseSourceFailed, {name, SystemReason(file.OpenError())});
+      }
       WarnIfOthersReach(file, origin.file);
       return ReadNamedFirstLine(file.Descriptor(), name, origin.maxBytes);
     }
@@ -172,8 +173,8 @@ SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
       if (!platform::PassphraseDescriptorsSupported()) {
         throw Exception(ErrorCode::PassphraseSourceFailed,
                         {std::string(origin.optionPrefix) + "-fd",
-                         std::string("not available on this system; use ") +
-                             origin.optionPrefix + "-file"});
+                         "not available on this system; use " + std::string(origin.optionPrefix) +
+                             "-file"});
       }
       break;
   }

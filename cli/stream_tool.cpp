@@ -1,9 +1,5 @@
 // encrypt-file and decrypt-file with standard input as IN or standard output as OUT: the tool
 // as a filter.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <exception>
 
@@ -13,14 +9,15 @@
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
-#include "app/commands/output_file.h"
-#include "app/commands/posix_file.h"
 #include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/passphrase_input.h"
 #include "cli/progress_bar.h"
 #include "cli/run.h"
+#include "platform/file.h"
+#include "platform/output_file.h"
+#include "platform/standard_streams.h"
 
 namespace norvane::cli {
 
@@ -30,26 +27,27 @@ bool IsStandard(const std::string& name) {
   return name == kStandardStream;
 }
 
-bool SameFile(int fd, const struct stat& other) {
-  struct stat status {};
-  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_dev == other.st_dev &&
-         status.st_ino == other.st_ino;
+bool SameFile(platform::FileView file, const platform::FileStatus& other) {
+  platform::FileStatus status;
+  return platform::StatusOf(file, status) && status.IsRegular() &&
+         status.identity == other.identity;
 }
 
 // The checks made before the passphrase is asked; a usage error's message, or "".
 std::string Refusal(const Arguments& arguments, bool encrypt, bool toStdout) {
-  if (toStdout && encrypt && ::isatty(STDOUT_FILENO) == 1) {
+  if (toStdout && encrypt && platform::IsTerminal(platform::kStandardOutput)) {
     return "refusing to write a container to a terminal; redirect standard output or give -o";
   }
-  if (toStdout && !encrypt && !arguments.out && ::isatty(STDOUT_FILENO) == 1) {
+  if (toStdout && !encrypt && !arguments.out && platform::IsTerminal(platform::kStandardOutput)) {
     return "refusing to write decrypted bytes to a terminal without -o -";
   }
   if (toStdout) return "";
   const std::string& out = *arguments.out;
   if (encrypt && IsTerminalPath(out)) return TerminalRefusal(out);
-  struct stat status {};
-  const bool replaces = ::stat(out.c_str(), &status) == 0 ? S_ISREG(status.st_mode)
-                                                          : ::lstat(out.c_str(), &status) == 0;
+  platform::FileStatus status;
+  const bool replaces = platform::StatusOfPath(out, status)
+                            ? status.IsRegular()
+                            : platform::StatusOfPath(out, status, false);
   if (replaces && !arguments.force) return ExistsMessage(out);
   return "";
 }
@@ -59,9 +57,9 @@ std::string Refusal(const Arguments& arguments, bool encrypt, bool toStdout) {
 bool RecogniseAge(bool fromStdin, const std::string& in, std::vector<std::uint8_t>& first) {
   if (!fromStdin) return age::IsAgeFile(in);
   first.resize(age::kAgeDetectBytes);
-  first.resize(ReadFully(STDIN_FILENO, first.data(), first.size()));
+  first.resize(platform::ReadFully(platform::StandardInput(), first.data(), first.size()));
   if (age::LooksLikeAge(first)) return true;
-  GiveBack(STDIN_FILENO, {reinterpret_cast<const char*>(first.data()), first.size()});
+  GiveBack(platform::kStandardInput, {reinterpret_cast<const char*>(first.data()), first.size()});
   first.clear();
   return false;
 }
@@ -79,11 +77,7 @@ age::AgeCommandOptions AgeOptions(const Arguments& arguments, const ProgressCall
 }  // namespace
 
 bool IsTerminalPath(const std::string& path) {
-  // FIFOs are never opened to find out: opening and closing one would end its reader's input.
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
-  const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  return fd.IsOpen() && ::isatty(fd.Get()) == 1;
+  return platform::IsTerminalDevice(path);
 }
 
 std::string TerminalRefusal(const std::string& path) {
@@ -124,27 +118,27 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     container = ObtainPassphrase(arguments, encrypt);
   }
   try {
-    InputFile file;
+    platform::InputFile file;
     errno = 0;
     if (!fromStdin && !file.Open(in)) {
       Report(inLabel + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(in, false)));
       return kExitFailure;
     }
-    const int inFd = fromStdin ? STDIN_FILENO : file.Fd();
-    if (!fromStdin && toStdout && SameFile(STDOUT_FILENO, file.Status())) {
+    const platform::FileView inFd = fromStdin ? platform::StandardInput() : file.Handle();
+    if (!fromStdin && toStdout && SameFile(platform::StandardOutput(), file.Status())) {
       Report(inLabel + ": " + FileCommandMessage(FileCommandResult::EqualNames).data());
       return kExitFailure;
     }
     // The early refusal above cannot see a file made while the passphrase was asked for; the
     // naming of the result refuses it by itself.
-    OutputFile output(OutputFile::Temporary::PreferUnnamed, arguments.force
-                                                                ? OutputFile::Existing::Replace
-                                                                : OutputFile::Existing::Refuse);
+    platform::OutputFile output(platform::OutputFile::Temporary::PreferUnnamed,
+                                arguments.force ? platform::OutputFile::Existing::Replace
+                                                : platform::OutputFile::Existing::Refuse);
     // Plaintext from a stream has no bits to keep: it is the caller's alone.
-    if (!fromStdin && S_ISREG(file.Status().st_mode)) {
-      output.SetNewFileMode(file.Status().st_mode);
+    if (!fromStdin && file.Status().IsRegular()) {
+      output.SetNewFileMode(file.Status().permissions);
     } else if (!encrypt) {
-      output.SetNewFileMode(kPrivateFileMode);
+      output.SetNewFileMode(platform::kPrivateFileMode);
     }
     errno = 0;
     if (!toStdout && !output.Open(*arguments.out)) {
@@ -154,12 +148,12 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     }
     const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
       if (toStdout) {
-        WriteFully(STDOUT_FILENO, data, size);
+        platform::WriteFully(platform::StandardOutput(), data, size);
       } else {
         output.Write(data, size);
       }
     };
-    ProgressBar bar(!arguments.quiet && ::isatty(STDERR_FILENO) == 1);
+    ProgressBar bar(!arguments.quiet && platform::IsTerminal(platform::kStandardError));
     const std::uint64_t total = fromStdin ? 0 : file.KnownSize();
     const ProgressCallback progress = [&bar, total](std::uint64_t done, std::uint64_t) {
       bar.Update(done, total);
@@ -170,7 +164,7 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     bool done = true;
     std::string found;  // the cipher found by itself, for --verbose
     if (ageOut || ageIn) {
-      age::FdSink toStandardOutput(STDOUT_FILENO);
+      age::FdSink toStandardOutput(platform::StandardOutput());
       age::OutputFileSink toFile(output);
       age::ByteSink& ageSink = toStdout ? static_cast<age::ByteSink&>(toStandardOutput) : toFile;
       const age::AgeCommandOptions options = AgeOptions(arguments, progress);

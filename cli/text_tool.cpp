@@ -26,16 +26,16 @@ int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     Report(label + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(label, false)));
     return kExitFailure;
   }
-  const int in = fromStdin ? platform::kStandardInput : file.Fd();
+  const platform::FileView in = fromStdin ? platform::StandardInput() : file.Handle();
 
   TextStreamOptions options;
   options.displayText = !arguments.raw;
   options.parallel.threads = arguments.threads;
   try {
     if (encrypt) {
-      EncryptTextStream(in, platform::kStandardOutput, passphrase.View(), cipher, options);
+      EncryptTextStream(in, platform::StandardOutput(), passphrase.View(), cipher, options);
     } else {
-      DecryptTextStream(in, platform::kStandardOutput, passphrase.View(), cipher, options);
+      DecryptTextStream(in, platform::StandardOutput(), passphrase.View(), cipher, options);
     }
   } catch (const OperationCancelled& error) {
     Report(label + ": " + error.what());

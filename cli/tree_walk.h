@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/posix_file.h"
 #include "cli/command_table.h"
+#include "platform/file.h"
 
 namespace norvane::cli {
 
@@ -12,7 +12,7 @@ namespace norvane::cli {
 // again without looking up any name above it.
 struct WalkedFile {
   std::string path;
-  FolderEntry entry;
+  platform::FolderEntry entry;
 };
 
 struct WalkResult {

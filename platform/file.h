@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Files as the layers above see them: an owned handle, its status, whole reads and writes,
@@ -56,6 +57,11 @@ class File {
   NativeHandle native_ = kClosed;
 };
 
+// One read of at most size bytes: how many arrived, 0 at the end of the input, or nothing when
+// an interrupt broke the wait before any came (the caller decides whether to go on). A failing
+// read raises InOutError.
+std::optional<std::size_t> ReadOnce(FileView file, void* data, std::size_t size);
+
 // Reads until size bytes have arrived or the end of the input; returns the count, which is
 // below size only at the end. A failing read raises InOutError.
 std::size_t ReadFully(FileView file, void* data, std::size_t size);
@@ -63,6 +69,11 @@ std::size_t ReadFully(FileView file, void* data, std::size_t size);
 // Writes all size bytes. A write that stops short raises "Disk full", a failing one the
 // InOutError of its errno.
 void WriteFully(FileView file, const void* data, std::size_t size);
+
+// One read of size bytes at offset, the read position left where it was, tried again when
+// an interrupt breaks it; returns the count, below size only at the end. A failing read raises
+// InOutError.
+std::size_t ReadAt(FileView file, void* data, std::size_t size, std::uint64_t offset);
 
 // Moves the read position back to the start; raises InOutError when the file cannot.
 void RewindToStart(FileView file);
@@ -93,6 +104,8 @@ struct FileStatus {
 
 // The status of an open file; raises InOutError when the system cannot give it.
 FileStatus StatusOf(FileView file);
+// The same as a value: false with errno set when the system cannot give it.
+bool StatusOf(FileView file, FileStatus& status) noexcept;
 
 // The status of what path names, a link followed (or, with followLink false, the link
 // itself); false with errno set when there is nothing to look at.

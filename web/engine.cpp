@@ -22,10 +22,10 @@
 #include "app/commands/passphrase_generator.h"
 #include "app/commands/passphrase_rules.h"
 #include "app/commands/passphrase_strength.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/text_commands.h"
 #include "crypto/cipher_list.h"
 #include "crypto/secret_bytes.h"
+#include "platform/file.h"
 #include "web/js_bridge.h"
 
 namespace norvane::web {
@@ -52,8 +52,8 @@ TNrv_blockcipher& CipherAt(int index) {
   return *Algorithms().Item(static_cast<std::size_t>(index)).cipher;
 }
 
-InputFile OpenInput(const char* path) {
-  InputFile input;
+platform::InputFile OpenInput(const char* path) {
+  platform::InputFile input;
   if (!input.Open(path)) throw InOutError::FromSystemError(ENOENT);
   return input;
 }
@@ -78,7 +78,8 @@ int Run(Job&& job) {
 }
 
 // Every byte of fd through write, in pieces of kReadBytes, with progress.
-void ReadAll(int fd, const std::function<void(const std::uint8_t*, std::size_t)>& write) {
+void ReadAll(platform::FileView fd,
+             const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   const ProgressCallback callback = PageProgress();
   ProgressReport progress(callback, 0);
   SecretBytes buffer(kReadBytes);
@@ -90,8 +91,9 @@ void ReadAll(int fd, const std::function<void(const std::uint8_t*, std::size_t)>
   }
 }
 
-int DecryptAgeFile(InputFile& input, std::vector<std::uint8_t> first, std::string_view passphrase) {
-  age::FdSource rest(input.Fd());
+int DecryptAgeFile(platform::InputFile& input, std::vector<std::uint8_t> first,
+                   std::string_view passphrase) {
+  age::FdSource rest(input.Handle());
   age::ReplaySource replay(std::move(first), rest);
   age::ReadSettings settings;
   settings.afterBatch = [] {
@@ -104,10 +106,10 @@ int DecryptAgeFile(InputFile& input, std::vector<std::uint8_t> first, std::strin
 
 int DecryptContainerFile(const char* path, std::string_view passphraseUtf8) {
   const SecretBytes passphrase = PassphraseUtf8ToBytes(passphraseUtf8);
-  InputFile input = OpenInput(path);
+  platform::InputFile input = OpenInput(path);
   const ContainerCheckBlocks candidates(passphrase.View(), Algorithms());
   const ByteSink sink = [](const std::uint8_t* data, std::size_t size) { EmitOutput(data, size); };
-  const auto found = DecryptStreamOfAnyCipher(input.Fd(), sink, passphrase.View(), candidates,
+  const auto found = DecryptStreamOfAnyCipher(input.Handle(), sink, passphrase.View(), candidates,
                                               Algorithms(), PageProgress());
   return found ? kDone : kIncorrectPassphrase;
 }
@@ -193,11 +195,11 @@ EMSCRIPTEN_KEEPALIVE int nv_encrypt_container(const char* path, int cipher,
                                               const char* passphraseUtf8) {
   return Run([&] {
     const SecretBytes passphrase = PassphraseUtf8ToBytes(passphraseUtf8);
-    InputFile input = OpenInput(path);
+    platform::InputFile input = OpenInput(path);
     const ByteSink sink = [](const std::uint8_t* data, std::size_t size) {
       EmitOutput(data, size);
     };
-    EncryptStream(input.Fd(), sink, passphrase.View(), CipherAt(cipher), PageProgress());
+    EncryptStream(input.Handle(), sink, passphrase.View(), CipherAt(cipher), PageProgress());
     return kDone;
   });
 }
@@ -205,13 +207,13 @@ EMSCRIPTEN_KEEPALIVE int nv_encrypt_container(const char* path, int cipher,
 EMSCRIPTEN_KEEPALIVE int nv_encrypt_age(const char* path, const char* passphraseUtf8,
                                         int workFactor, int armor) {
   return Run([&] {
-    InputFile input = OpenInput(path);
+    platform::InputFile input = OpenInput(path);
     PageSink sink;
     age::WriteSettings settings;
     settings.workFactor = workFactor;
     settings.armor = armor != 0;
     age::AgeWriter writer(sink, passphraseUtf8, settings);
-    ReadAll(input.Fd(),
+    ReadAll(input.Handle(),
             [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
     writer.Finish();
     return kDone;
@@ -222,9 +224,9 @@ EMSCRIPTEN_KEEPALIVE int nv_encrypt_age(const char* path, const char* passphrase
 // from its check block, whatever the list shows.
 EMSCRIPTEN_KEEPALIVE int nv_decrypt(const char* path, const char* passphraseUtf8) {
   return Run([&] {
-    InputFile input = OpenInput(path);
+    platform::InputFile input = OpenInput(path);
     std::vector<std::uint8_t> first(age::kAgeDetectBytes);
-    first.resize(ReadFully(input.Fd(), first.data(), first.size()));
+    first.resize(platform::ReadFully(input.Handle(), first.data(), first.size()));
     lastFormat = age::StartsLikeAge(first) ? 1 : 0;
     if (lastFormat == 1) return DecryptAgeFile(input, std::move(first), passphraseUtf8);
     input.Close();
@@ -239,7 +241,7 @@ EMSCRIPTEN_KEEPALIVE int nv_migrate(const char* path, const char* oldPassphraseU
                                     const char* newPassphraseUtf8, int workFactor) {
   return Run([&] {
     const SecretBytes passphrase = PassphraseUtf8ToBytes(oldPassphraseUtf8);
-    InputFile input = OpenInput(path);
+    platform::InputFile input = OpenInput(path);
     const ContainerCheckBlocks candidates(passphrase.View(), Algorithms());
     PageSink out;
     age::WriteSettings settings;
@@ -252,7 +254,7 @@ EMSCRIPTEN_KEEPALIVE int nv_migrate(const char* path, const char* oldPassphraseU
       begin();
       writer->Write(data, size);
     };
-    if (!DecryptStreamOfAnyCipher(input.Fd(), sink, passphrase.View(), candidates, Algorithms(),
+    if (!DecryptStreamOfAnyCipher(input.Handle(), sink, passphrase.View(), candidates, Algorithms(),
                                   PageProgress())) {
       return kIncorrectPassphrase;
     }

@@ -1,8 +1,5 @@
 #include "app/age/age_commands.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include <atomic>
@@ -16,10 +13,10 @@
 #include "app/age/command_support.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
-#include "app/commands/output_file.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
+#include "platform/file.h"
+#include "platform/output_file.h"
 
 namespace norvane::age {
 
@@ -46,13 +43,14 @@ class Progress {
 // that has gone quiet. Progress itself is reported by the batches.
 class CancellableFdSource : public ByteSource {
  public:
-  CancellableFdSource(int fd, const ProgressCallback& callback) : fd_(fd), cancel_(callback, 0) {}
+  CancellableFdSource(platform::FileView fd, const ProgressCallback& callback)
+      : fd_(fd), cancel_(callback, 0) {}
   std::size_t Read(std::uint8_t* data, std::size_t size) override {
     return ReadChunk(fd_, data, size, cancel_);
   }
 
  private:
-  int fd_;
+  platform::FileView fd_;
   ProgressReport cancel_;
 };
 
@@ -72,22 +70,17 @@ class CountingSource : public ByteSource {
   std::atomic<std::uint64_t> count_ = 0;  // read ahead on another thread
 };
 
-struct stat StatusOf(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) throw InOutError::FromSystemError(errno);
-  return status;
-}
-
-std::uint64_t KnownSize(const struct stat& status) {
-  return S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+std::uint64_t KnownSize(const platform::FileStatus& status) {
+  return status.IsRegular() ? status.size : 0;
 }
 
 // Pushes everything from input through write, reporting progress. A file (never a pipe, whose
 // reader could not be stopped) has its next piece read on a thread of the pool meanwhile.
-void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions& options,
+void EncryptAll(platform::FileView inputFd, const platform::FileStatus& status,
+                const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   ProgressReport progress(options.progress, KnownSize(status));
-  const bool readAhead = S_ISREG(status.st_mode);
+  const bool readAhead = status.IsRegular();
   SecretBytes buffers(2 * kReadBytes);
   auto piece = [&](std::uint64_t index) { return buffers.Data() + (index % 2) * kReadBytes; };
   std::size_t got = ReadChunk(inputFd, piece(0), kReadBytes, progress);
@@ -96,7 +89,7 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
     WorkPool::Job ahead;
     if (readAhead && got == kReadBytes) {
       ahead = WorkPool::Shared().Start(
-          [&, index] { aheadGot = ReadFully(inputFd, piece(index + 1), kReadBytes); });
+          [&, index] { aheadGot = platform::ReadFully(inputFd, piece(index + 1), kReadBytes); });
     }
     write(piece(index), got);
     progress.Advance(got);
@@ -110,14 +103,15 @@ void EncryptAll(int inputFd, const struct stat& status, const AgeCommandOptions&
   }
 }
 
-ReadResult DecryptAll(ByteSource& input, const struct stat& status, std::string_view passphrase,
-                      ByteSink& sink, const AgeCommandOptions& options) {
+ReadResult DecryptAll(ByteSource& input, const platform::FileStatus& status,
+                      std::string_view passphrase, ByteSink& sink,
+                      const AgeCommandOptions& options) {
   CountingSource counted(input);
   const Progress progress(options.progress, KnownSize(status));
   ReadSettings settings;
   settings.maxWorkFactor = options.maxWorkFactor;
   settings.threads = ThreadsFor(status, options.parallel);
-  settings.readAhead = S_ISREG(status.st_mode) && settings.threads > 1;
+  settings.readAhead = status.IsRegular() && settings.threads > 1;
   settings.afterBatch = [&] { progress.Report(counted.Count()); };
   if (!options.plaintextDigest) return DecryptAge(counted, passphrase, sink, settings);
   DigestingSink digesting(&sink);
@@ -128,13 +122,15 @@ ReadResult DecryptAll(ByteSource& input, const struct stat& status, std::string_
 }
 
 // A walked in file's out name is made in the folder the walk found it in.
-bool OpenOut(OutputFile& output, const std::string& outPath, const AgeCommandOptions& options) {
+bool OpenOut(platform::OutputFile& output, const std::string& outPath,
+             const AgeCommandOptions& options) {
   return options.walkedIn != nullptr ? output.OpenBeside(*options.walkedIn, outPath)
                                      : output.Open(outPath);
 }
 
-OutputFile::Existing ExistingRule(const AgeCommandOptions& options) {
-  return options.replaceExisting ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse;
+platform::OutputFile::Existing ExistingRule(const AgeCommandOptions& options) {
+  return options.replaceExisting ? platform::OutputFile::Existing::Replace
+                                 : platform::OutputFile::Existing::Refuse;
 }
 
 // Stands for a sink that keeps nothing.
@@ -150,12 +146,12 @@ bool LooksLikeAge(std::span<const std::uint8_t> firstBytes) noexcept {
 }
 
 bool IsAgeFile(const std::string& path) {
-  InputFile input;
+  platform::InputFile input;
   // Only a regular file can be looked at without taking its bytes from the next reader.
   if (!input.Open(path, true)) return false;
   std::uint8_t first[kAgeDetectBytes];
   try {
-    return LooksLikeAge({first, ReadFully(input.Fd(), first, sizeof first)});
+    return LooksLikeAge({first, platform::ReadFully(input.Handle(), first, sizeof first)});
   } catch (const InOutError&) {
     return false;
   }
@@ -163,8 +159,8 @@ bool IsAgeFile(const std::string& path) {
 
 bool AgeFileWriter::Open(const std::string& outPath, std::string_view passphrase,
                          const AgeCommandOptions& options, unsigned threads, bool digest,
-                         mode_t newFileMode) {
-  output_.emplace(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
+                         std::uint32_t newFileMode) {
+  output_.emplace(platform::OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
   output_->SetNewFileMode(newFileMode);
   if (options.outNameIsDefault) output_->OutNameIsDefault();
   if (!OpenOut(*output_, outPath, options)) return false;
@@ -194,16 +190,16 @@ FileCommandOutcome AgeFileWriter::VerifyFinished(std::string_view passphrase,
                                                  const AgeCommandOptions& options,
                                                  PlaintextDigest& digest) {
   Finish();
-  const FileDescriptor back = output_->ReadBack();
+  const platform::File back = output_->ReadBack();
   if (!back.IsOpen()) {
     throw AgeError(ErrorCode::AgeFileCannotBeReadBack);
   }
   AgeCommandOptions reading = options;
   reading.plaintextDigest = &digest;
-  FdSource source(back.Get());
+  FdSource source(back);
   NullSink sink;
   return MakeFileCommandOutcome(
-      DecryptAll(source, StatusOf(back.Get()), passphrase, sink, reading) == ReadResult::Opened
+      DecryptAll(source, platform::StatusOf(back), passphrase, sink, reading) == ReadResult::Opened
           ? FileCommandResult::Decrypted
           : FileCommandResult::IncorrectPassphrase);
 }
@@ -217,15 +213,15 @@ PlaintextDigest AgeFileWriter::Commit() {
 FileCommandOutcome EncryptAgeFileCommand(std::string_view inName, std::string_view outName,
                                          std::string_view passphrase,
                                          const AgeCommandOptions& options) {
-  InputFile input;
+  platform::InputFile input;
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
   AgeFileWriter writer;
   if (!writer.Open(outPath, passphrase, options, ThreadsFor(input.Status(), options.parallel),
-                   options.plaintextDigest != nullptr, input.Status().st_mode)) {
+                   options.plaintextDigest != nullptr, input.Status().permissions)) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   }
-  EncryptAll(input.Fd(), input.Status(), options,
+  EncryptAll(input.Handle(), input.Status(), options,
              [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
   input.Close();
   const PlaintextDigest digest = writer.Commit();
@@ -236,17 +232,18 @@ FileCommandOutcome EncryptAgeFileCommand(std::string_view inName, std::string_vi
 FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_view outName,
                                          std::string_view passphrase,
                                          const AgeCommandOptions& options) {
-  InputFile input;
+  platform::InputFile input;
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
-  OutputFile output(OutputFile::Temporary::PreferUnnamed, ExistingRule(options));
-  output.SetNewFileMode(S_ISREG(input.Status().st_mode) ? input.Status().st_mode
-                                                        : kPrivateFileMode);
+  platform::OutputFile output(platform::OutputFile::Temporary::PreferUnnamed,
+                              ExistingRule(options));
+  output.SetNewFileMode(input.Status().IsRegular() ? input.Status().permissions
+                                                   : platform::kPrivateFileMode);
   if (options.outNameIsDefault) output.OutNameIsDefault();
   if (!OpenOut(output, outPath, options)) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   }
-  CancellableFdSource source(input.Fd(), options.progress);
+  CancellableFdSource source(input.Handle(), options.progress);
   OutputFileSink sink(output);
   if (DecryptAll(source, input.Status(), passphrase, sink, options) ==
       ReadResult::IncorrectPassphrase) {
@@ -260,11 +257,11 @@ FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_vi
 FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_view passphrase,
                                         const AgeCommandOptions& options) {
   if (inName.empty()) return MakeFileCommandOutcome(FileCommandResult::EmptyInName);
-  InputFile input;
-  if (!input.Open(ResolveAgainst(options.baseFolder, std::string(inName)))) {
+  platform::InputFile input;
+  if (!input.Open(platform::ResolveAgainst(options.baseFolder, std::string(inName)))) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenIn);
   }
-  FdSource source(input.Fd());
+  FdSource source(input.Handle());
   NullSink sink;
   if (DecryptAll(source, input.Status(), passphrase, sink, options) ==
       ReadResult::IncorrectPassphrase) {
@@ -273,22 +270,22 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
   return MakeFileCommandOutcome(FileCommandResult::Decrypted);
 }
 
-FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passphrase,
-                                    const AgeCommandOptions& options) {
+FileCommandOutcome EncryptAgeStream(platform::FileView inFd, platform::FileView outFd,
+                                    std::string_view passphrase, const AgeCommandOptions& options) {
   FdSink sink(outFd);
   return EncryptAgeStream(inFd, sink, passphrase, options);
 }
 
-FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passphrase,
-                                    const AgeCommandOptions& options,
+FileCommandOutcome DecryptAgeStream(platform::FileView inFd, platform::FileView outFd,
+                                    std::string_view passphrase, const AgeCommandOptions& options,
                                     std::span<const std::uint8_t> alreadyRead) {
   FdSink sink(outFd);
   return DecryptAgeStream(inFd, sink, passphrase, options, alreadyRead);
 }
 
-FileCommandOutcome EncryptAgeStream(int inFd, ByteSink& sink, std::string_view passphrase,
-                                    const AgeCommandOptions& options) {
-  const struct stat status = StatusOf(inFd);
+FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& sink,
+                                    std::string_view passphrase, const AgeCommandOptions& options) {
+  const platform::FileStatus status = platform::StatusOf(inFd);
   AgeWriter writer(sink, passphrase,
                    WriteSettings{.workFactor = options.workFactor,
                                  .armor = options.armor,
@@ -301,10 +298,10 @@ FileCommandOutcome EncryptAgeStream(int inFd, ByteSink& sink, std::string_view p
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
 
-FileCommandOutcome DecryptAgeStream(int inFd, ByteSink& sink, std::string_view passphrase,
-                                    const AgeCommandOptions& options,
+FileCommandOutcome DecryptAgeStream(platform::FileView inFd, ByteSink& sink,
+                                    std::string_view passphrase, const AgeCommandOptions& options,
                                     std::span<const std::uint8_t> alreadyRead) {
-  const struct stat status = StatusOf(inFd);
+  const platform::FileStatus status = platform::StatusOf(inFd);
   CancellableFdSource rest(inFd, options.progress);
   ReplaySource source({alreadyRead.begin(), alreadyRead.end()}, rest);
   if (DecryptAll(source, status, passphrase, sink, options) == ReadResult::IncorrectPassphrase) {

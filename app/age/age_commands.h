@@ -11,6 +11,7 @@
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/parallel_tuning.h"
+#include "platform/file.h"
 
 namespace norvane::age {
 
@@ -34,7 +35,7 @@ struct AgeCommandOptions {
   PlaintextDigest* plaintextDigest = nullptr;
   // As for the container's file commands (see FileCommandOptions): the in file as a walk
   // found it, its out name in the same folder; an out name made from the in name.
-  const FolderEntry* walkedIn = nullptr;
+  const platform::FolderEntry* walkedIn = nullptr;
   bool outNameIsDefault = false;
 };
 
@@ -77,15 +78,19 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
 // raises AgeError after earlier plaintext has been written: a caller that must release
 // nothing writes to an OutputFile first. alreadyRead gives back bytes the caller read from
 // inFd to recognise the format.
-FileCommandOutcome EncryptAgeStream(int inFd, int outFd, std::string_view passphrase,
+FileCommandOutcome EncryptAgeStream(platform::FileView inFd, platform::FileView outFd,
+                                    std::string_view passphrase,
                                     const AgeCommandOptions& options = {});
-FileCommandOutcome DecryptAgeStream(int inFd, int outFd, std::string_view passphrase,
+FileCommandOutcome DecryptAgeStream(platform::FileView inFd, platform::FileView outFd,
+                                    std::string_view passphrase,
                                     const AgeCommandOptions& options = {},
                                     std::span<const std::uint8_t> alreadyRead = {});
 // The same into any sink (an OutputFile's, for a named result).
-FileCommandOutcome EncryptAgeStream(int inFd, ByteSink& out, std::string_view passphrase,
+FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& out,
+                                    std::string_view passphrase,
                                     const AgeCommandOptions& options = {});
-FileCommandOutcome DecryptAgeStream(int inFd, ByteSink& out, std::string_view passphrase,
+FileCommandOutcome DecryptAgeStream(platform::FileView inFd, ByteSink& out,
+                                    std::string_view passphrase,
                                     const AgeCommandOptions& options = {},
                                     std::span<const std::uint8_t> alreadyRead = {});
 

@@ -7,18 +7,18 @@
 
 #include "app/age/age_commands.h"
 #include "app/age/age_writer.h"
-#include "app/commands/output_file.h"
+#include "platform/output_file.h"
 
 namespace norvane::age {
 
 // The bytes of an age file on their way into an OutputFile.
 class OutputFileSink : public ByteSink {
  public:
-  explicit OutputFileSink(OutputFile& output) : output_(output) {}
+  explicit OutputFileSink(platform::OutputFile& output) : output_(output) {}
   void Write(const std::uint8_t* data, std::size_t size) override { output_.Write(data, size); }
 
  private:
-  OutputFile& output_;
+  platform::OutputFile& output_;
 };
 
 // Writes an age file under a name from plaintext pushed in pieces, for callers that produce
@@ -36,7 +36,7 @@ class AgeFileWriter {
   // options.progress and options.plaintextDigest are not used here.
   bool Open(const std::string& outPath, std::string_view passphrase,
             const AgeCommandOptions& options, unsigned threads, bool digest = true,
-            mode_t newFileMode = 0666);
+            std::uint32_t newFileMode = 0666);
   void Write(const std::uint8_t* data, std::size_t size);
   // Seals the last chunk: the file is whole but still has no name. Returns the digest of all
   // the plaintext written (zero bytes unless Open asked for it).
@@ -51,7 +51,7 @@ class AgeFileWriter {
   PlaintextDigest Commit();
 
  private:
-  std::optional<OutputFile> output_;
+  std::optional<platform::OutputFile> output_;
   std::optional<OutputFileSink> sink_;
   std::optional<AgeWriter> writer_;
   PlaintextDigest digest_{};

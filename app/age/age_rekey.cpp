@@ -1,7 +1,5 @@
 #include "app/age/age_rekey.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -47,7 +45,7 @@ AgeRekeyOutcome RekeyAgeFile(const std::string& path, std::string_view passphras
   const std::uint64_t total = 2 * size;
 
   const std::optional<OpenedAgeHeader> header =
-      OpenAgeHeader(rewrite.OldFd(), passphrase, options.maxWorkFactor);
+      OpenAgeHeader(rewrite.OldFile(), passphrase, options.maxWorkFactor);
   if (!header) return Ended(EndedAs(RekeyResult::IncorrectPassphrase));
   AgeRekeyOutcome outcome;
   outcome.fromWorkFactor = header->workFactor;
@@ -74,8 +72,8 @@ AgeRekeyOutcome RekeyAgeFile(const std::string& path, std::string_view passphras
     PieceDigestSink digesting(fromOld, &into);
     // The header was read through once already; the payload follows it from the start again,
     // its MAC checked with the file key that the passphrase opened.
-    if (::lseek(rewrite.OldFd(), 0, SEEK_SET) != 0) throw InOutError::FromSystemError(errno);
-    FdSource oldFile(rewrite.OldFd());
+    platform::RewindToStart(rewrite.OldFile());
+    FdSource oldFile(rewrite.OldFile());
     CountedSource counted(oldFile);
     std::optional<ArmorReader> armor;
     if (header->armored) armor.emplace(counted);

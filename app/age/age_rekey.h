@@ -8,6 +8,7 @@
 #include "app/commands/file_commands.h"
 #include "app/commands/parallel_tuning.h"
 #include "app/commands/rekey_command.h"
+#include "platform/file.h"
 
 namespace norvane::age {
 
@@ -21,7 +22,7 @@ struct AgeRekeyOptions {
   ProgressCallback progress;
   // The file as a walk found it at path, opened and replaced through its folder; null: by
   // its name.
-  const FolderEntry* walked = nullptr;
+  const platform::FolderEntry* walked = nullptr;
 };
 
 struct AgeRekeyOutcome {

@@ -25,7 +25,7 @@ bool IsArmorStart(std::uint8_t first) noexcept {
   return first == '-' || first == ' ' || first == '\t' || first == '\r' || first == '\n';
 }
 
-std::optional<OpenedAgeHeader> OpenAgeHeader(int fd, std::string_view passphrase,
+std::optional<OpenedAgeHeader> OpenAgeHeader(platform::FileView fd, std::string_view passphrase,
                                              int maxWorkFactor) {
   FdSource file(fd);
   std::vector<std::uint8_t> first(1);

@@ -5,6 +5,7 @@
 
 #include "app/age/byte_stream.h"
 #include "app/age/header.h"
+#include "platform/file.h"
 
 namespace norvane::age {
 
@@ -31,7 +32,7 @@ bool IsArmorStart(std::uint8_t first) noexcept;
 // its MAC. Nothing after the header is read, so the payload is neither checked nor needed.
 // Nothing when the passphrase does not open it; a malformed header or a MAC that does not
 // match raises AgeError, too much work WorkFactorTooHigh.
-std::optional<OpenedAgeHeader> OpenAgeHeader(int fd, std::string_view passphrase,
+std::optional<OpenedAgeHeader> OpenAgeHeader(platform::FileView fd, std::string_view passphrase,
                                              int maxWorkFactor);
 
 }  // namespace norvane::age

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
 
 namespace norvane::age {
 
 std::size_t FdSource::Read(std::uint8_t* data, std::size_t size) {
-  return ReadFully(fd_, data, size);
+  return platform::ReadFully(fd_, data, size);
 }
 
 void FdSink::Write(const std::uint8_t* data, std::size_t size) {
-  WriteFully(fd_, data, size);
+  platform::WriteFully(fd_, data, size);
 }
 
 std::size_t ReplaySource::Read(std::uint8_t* data, std::size_t size) {

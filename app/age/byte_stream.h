@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace norvane::age {
 
 // Where an age reader takes its bytes from: a file, a pipe, the armor decoder.
@@ -25,20 +27,20 @@ class ByteSink {
 
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd) noexcept : fd_(fd) {}
+  explicit FdSource(platform::FileView fd) noexcept : fd_(fd) {}
   std::size_t Read(std::uint8_t* data, std::size_t size) override;
 
  private:
-  int fd_;
+  platform::FileView fd_;
 };
 
 class FdSink : public ByteSink {
  public:
-  explicit FdSink(int fd) noexcept : fd_(fd) {}
+  explicit FdSink(platform::FileView fd) noexcept : fd_(fd) {}
   void Write(const std::uint8_t* data, std::size_t size) override;
 
  private:
-  int fd_;
+  platform::FileView fd_;
 };
 
 // Bytes already taken from a source (to tell binary from armor) given back before the rest.

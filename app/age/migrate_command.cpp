@@ -1,7 +1,5 @@
 #include "app/age/migrate_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -34,15 +32,12 @@ bool Matches(const std::uint8_t* stored, std::string_view passphrase, TNrv_block
 // The cipher whose check block the container starts with, or nullptr, found before the
 // scrypt work of the new file is spent on a wrong passphrase. The bytes are read where they
 // are, so the decryption after this reads the container from its start.
-TNrv_blockcipher* CipherOf(const InputFile& input, std::string_view passphrase,
+TNrv_blockcipher* CipherOf(const platform::InputFile& input, std::string_view passphrase,
                            const ContainerCipherChoice& choice) {
   SecretBytes::Fixed<kKeyBlockBytes> stored;
-  ssize_t got;
-  do {
-    got = ::pread(input.Fd(), stored.Data(), kKeyBlockBytes, 0);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) throw InOutError::FromSystemError(errno);
-  if (static_cast<std::size_t>(got) != kKeyBlockBytes) throw InOutError::ReadBeyondEndOfFile();
+  if (platform::ReadAt(input.Handle(), stored.Data(), kKeyBlockBytes, 0) != kKeyBlockBytes) {
+    throw InOutError::ReadBeyondEndOfFile();
+  }
   if (choice.checkBlocks == nullptr) {
     TNrv_blockcipher& selected = choice.algorithms.SelectedCipher();
     return Matches(stored.Data(), passphrase, selected) ? &selected : nullptr;
@@ -59,18 +54,18 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
                                            const ContainerCipherChoice& choice,
                                            const AgeCommandOptions& options,
                                            const PlaintextSeam& seam) {
-  InputFile input;
+  platform::InputFile input;
   std::string outPath;
   if (auto refused = OpenNamed(inName, outName, options, input, outPath)) return *refused;
-  LockForRewrite(input.Fd());
+  LockForRewrite(input.Handle());
   TNrv_blockcipher* cipher = CipherOf(input, oldPassphrase, choice);
   if (cipher == nullptr) return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   const std::uint64_t size = input.KnownSize();
 
-  OutputFile output(OutputFile::Temporary::PreferUnnamed, options.replaceExisting
-                                                              ? OutputFile::Existing::Replace
-                                                              : OutputFile::Existing::Refuse);
-  output.SetNewFileMode(input.Status().st_mode);
+  platform::OutputFile output(platform::OutputFile::Temporary::PreferUnnamed,
+                              options.replaceExisting ? platform::OutputFile::Existing::Replace
+                                                      : platform::OutputFile::Existing::Refuse);
+  output.SetNewFileMode(input.Status().permissions);
   if (!output.Open(outPath)) return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   const unsigned threads = ThreadsFor(input.Status(), options.parallel);
   // The digests are taken of what the container gives, before the writer sees it, so that a
@@ -88,7 +83,7 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
     const ProgressCallback firstHalf = HalfOfTwo(options.progress, 0, size);
     ProgressReport progress(firstHalf, size);
     SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
-    ReadCheckBlock(input.Fd(), stored.Data(), progress);
+    ReadCheckBlock(input.Handle(), stored.Data(), progress);
     KeyForContainer(oldPassphrase, *cipher, keyBlock.Data(), checkBlock.Data());
     if (!EqualBlocks(stored.Data(), checkBlock.Data(), kKeyBlockBytes)) {
       return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
@@ -96,7 +91,7 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
     progress.Advance(kKeyBlockBytes);
     SecretBytes changed(seam ? kRewriteChunkBytes : 0);
     const bool overlapped = RewriteThreads(body, options.parallel) > 1;
-    DecryptInChunks(input.Fd(), *cipher, keyBlock.Data(), body, options.parallel, progress,
+    DecryptInChunks(input.Handle(), *cipher, keyBlock.Data(), body, options.parallel, progress,
                     [&](std::uint8_t* plain, std::size_t bytes) {
                       WorkPool::Job hashing;
                       if (overlapped) {
@@ -129,13 +124,13 @@ FileCommandOutcome MigrateContainerCommand(std::string_view inName, std::string_
     throw AgeError(ErrorCode::MigrateVerificationFailed);
   }
   // Bytes added to the container while it was read would be missing from the age file.
-  const struct stat before = input.Status();
+  const platform::FileStatus before = input.Status();
   output.SetBeforeNaming([&] {
-    struct stat now {};
-    if (S_ISREG(before.st_mode) &&
-        (::fstat(input.Fd(), &now) != 0 || now.st_size != before.st_size ||
-         now.st_mtim.tv_sec != before.st_mtim.tv_sec ||
-         now.st_mtim.tv_nsec != before.st_mtim.tv_nsec)) {
+    platform::FileStatus now;
+    if (before.IsRegular() &&
+        (!platform::StatusOf(input.Handle(), now) || now.size != before.size ||
+         now.modifiedSeconds != before.modifiedSeconds ||
+         now.modifiedNanoseconds != before.modifiedNanoseconds)) {
       throw FileChangedMeanwhile();
     }
   });

@@ -1,7 +1,5 @@
 #include "app/age/read_back.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -38,18 +36,17 @@ void PieceDigestSink::Write(const std::uint8_t* data, std::size_t size) {
   if (next_) next_->Write(data, size);
 }
 
-bool DigestWritten(const OutputFile& output, std::string_view passphrase, ReadSettings settings,
-                   const ProgressCallback& progress, PieceDigests& digests) {
-  const FileDescriptor back = output.ReadBack();
+bool DigestWritten(const platform::OutputFile& output, std::string_view passphrase,
+                   ReadSettings settings, const ProgressCallback& progress, PieceDigests& digests) {
+  const platform::File back = output.ReadBack();
   if (!back.IsOpen()) {
     throw AgeError(ErrorCode::AgeFileCannotBeReadBack);
   }
-  struct stat status {};
-  if (::fstat(back.Get(), &status) != 0) throw InOutError::FromOutputSystemError(errno);
-  FdSource file(back.Get());
+  platform::FileStatus status;
+  if (!platform::StatusOf(back, status)) throw InOutError::FromOutputSystemError(errno);
+  FdSource file(back);
   CountedSource counted(file);
-  settings.afterBatch =
-      ReportAfterBatch(counted, progress, static_cast<std::uint64_t>(status.st_size));
+  settings.afterBatch = ReportAfterBatch(counted, progress, status.size);
   PieceDigestSink sink(digests);
   if (DecryptAge(counted, passphrase, sink, settings) != ReadResult::Opened) return false;
   digests.Finish();

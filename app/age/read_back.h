@@ -8,8 +8,8 @@
 
 #include "app/age/age_reader.h"
 #include "app/commands/file_commands.h"
-#include "app/commands/output_file.h"
 #include "app/commands/piece_digests.h"
+#include "platform/output_file.h"
 
 namespace norvane::age {
 
@@ -53,7 +53,7 @@ class PieceDigestSink : public ByteSink {
 // passphrase does not open it. A damaged file raises AgeError; an output that cannot be read
 // back (not a regular file) raises AgeError too. progress sees the bytes read of the file's
 // size.
-bool DigestWritten(const OutputFile& output, std::string_view passphrase, ReadSettings settings,
-                   const ProgressCallback& progress, PieceDigests& digests);
+bool DigestWritten(const platform::OutputFile& output, std::string_view passphrase,
+                   ReadSettings settings, const ProgressCallback& progress, PieceDigests& digests);
 
 }  // namespace norvane::age

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -26,8 +26,8 @@ constexpr bool kNeverStops = false;
 
 }  // namespace
 
-ChunkPipeline::ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes,
-                             std::size_t chunks)
+ChunkPipeline::ChunkPipeline(platform::FileView inputFd, platform::OutputFile& output,
+                             std::size_t chunkBytes, std::size_t chunks)
     : chunkBytes_(chunkBytes),
       chunks_(std::max<std::size_t>(chunks, 3)),
       batch_(chunks_ / 2),
@@ -109,7 +109,7 @@ void ChunkPipeline::Fail(std::exception_ptr& slot) {
   callerWake_.notify_one();
 }
 
-void ChunkPipeline::Read(int inputFd) {
+void ChunkPipeline::Read(platform::FileView inputFd) {
   for (std::uint64_t sequence = 0;; ++sequence) {
     {
       // The chunk that shared this buffer before must be written first; once the ring is
@@ -123,7 +123,7 @@ void ChunkPipeline::Read(int inputFd) {
     }
     std::size_t got = 0;
     try {
-      got = ReadFully(inputFd, Chunk(sequence), chunkBytes_);
+      got = platform::ReadFully(inputFd, Chunk(sequence), chunkBytes_);
     } catch (...) {
       return Fail(readFailure_);
     }
@@ -139,7 +139,7 @@ void ChunkPipeline::Read(int inputFd) {
   }
 }
 
-void ChunkPipeline::Write(OutputFile& output) {
+void ChunkPipeline::Write(platform::OutputFile& output) {
   for (std::uint64_t sequence = 0;; ++sequence) {
     {
       // Chunks already passed are written one after the other; once none is left, sleep

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "app/commands/output_file.h"
 #include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
+#include "platform/output_file.h"
 
 namespace norvane {
 
@@ -32,7 +32,8 @@ class ChunkPipeline {
   static constexpr const char* kWriterThreadName = "norvane-write";
 
   // chunks: how many buffers of chunkBytes the ring has, at least 3.
-  ChunkPipeline(int inputFd, OutputFile& output, std::size_t chunkBytes, std::size_t chunks = 3);
+  ChunkPipeline(platform::FileView inputFd, platform::OutputFile& output, std::size_t chunkBytes,
+                std::size_t chunks = 3);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -48,8 +49,8 @@ class ChunkPipeline {
  private:
   std::uint8_t* Chunk(std::uint64_t sequence) noexcept;
   std::size_t& Size(std::uint64_t sequence) noexcept;
-  void Read(int inputFd);
-  void Write(OutputFile& output);
+  void Read(platform::FileView inputFd);
+  void Write(platform::OutputFile& output);
   // Asks the reader and the writer to stop at their next chunk and waits for them.
   void Stop() noexcept;
   // Whether the writer has a batch to write; under the lock.

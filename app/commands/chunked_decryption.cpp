@@ -4,9 +4,9 @@
 #include <span>
 
 #include "app/commands/parallel_decryption.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -28,7 +28,7 @@ struct Inline {
 
 // Reads, decrypts and consumes the body one buffer at a time; the next buffer is read on a
 // thread of the pool meanwhile when there are two.
-void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
+void Run(platform::FileView fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
          std::span<std::uint8_t> second, ProgressReport& progress,
          const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {
   const std::size_t chunkBytes = first.size();
@@ -43,7 +43,7 @@ void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
     const bool last = got < chunkBytes;
     if (overlapped && !last) {
       ahead = WorkPool::Shared().Start(
-          [&, index] { aheadGot = ReadFully(fd, chunk(index + 1), chunkBytes); });
+          [&, index] { aheadGot = platform::ReadFully(fd, chunk(index + 1), chunkBytes); });
     }
     decryption.Decrypt(chunk(index), got);
     consume(chunk(index), got);
@@ -60,7 +60,7 @@ void Run(int fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
 
 }  // namespace
 
-void DecryptInChunks(int fd, TNrv_blockcipher& cipher, const std::uint8_t* keyBlock,
+void DecryptInChunks(platform::FileView fd, TNrv_blockcipher& cipher, const std::uint8_t* keyBlock,
                      std::uint64_t bodyBytes, const ParallelTuning& tuning,
                      ProgressReport& progress,
                      const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {

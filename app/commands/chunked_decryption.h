@@ -7,6 +7,7 @@
 #include "app/commands/container_stream.h"
 #include "app/commands/parallel_tuning.h"
 #include "crypto/blockcipher.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -21,7 +22,7 @@ inline constexpr std::size_t kRewriteChunkBytes = std::size_t{4} << 20;
 // thread alone, in a buffer of their size. The bytes are those of one DecryptCBC over the whole
 // body. bodyBytes is the body's size when known (0 otherwise). Advances progress by each
 // chunk; read failures raise InOutError. The chunks are wiped before they are released.
-void DecryptInChunks(int fd, TNrv_blockcipher& cipher, const std::uint8_t* keyBlock,
+void DecryptInChunks(platform::FileView fd, TNrv_blockcipher& cipher, const std::uint8_t* keyBlock,
                      std::uint64_t bodyBytes, const ParallelTuning& tuning,
                      ProgressReport& progress,
                      const std::function<void(std::uint8_t* data, std::size_t size)>& consume);

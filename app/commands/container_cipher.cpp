@@ -25,7 +25,8 @@ std::optional<std::size_t> ContainerCheckBlocks::Match(const std::uint8_t* store
   return found;
 }
 
-std::optional<std::size_t> IdentifyContainer(int inFd, const ContainerCheckBlocks& candidates,
+std::optional<std::size_t> IdentifyContainer(platform::FileView inFd,
+                                             const ContainerCheckBlocks& candidates,
                                              const ProgressCallback& progress) {
   SecretBytes::Fixed<kKeyBlockBytes> stored;
   ProgressReport report(progress, 0);
@@ -33,7 +34,7 @@ std::optional<std::size_t> IdentifyContainer(int inFd, const ContainerCheckBlock
   return candidates.Match(stored.Data());
 }
 
-std::optional<std::size_t> DecryptStreamOfAnyCipher(int inFd, const ByteSink& sink,
+std::optional<std::size_t> DecryptStreamOfAnyCipher(platform::FileView inFd, const ByteSink& sink,
                                                     std::string_view passphrase,
                                                     const ContainerCheckBlocks& candidates,
                                                     const AlgorithmList& algorithms,

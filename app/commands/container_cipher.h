@@ -9,6 +9,7 @@
 
 #include "app/commands/algorithm_list.h"
 #include "app/commands/container_stream.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -33,13 +34,14 @@ class ContainerCheckBlocks {
 // The index of the cipher whose check block begins the container on inFd, or nothing (a
 // wrong passphrase). Reads the 32-byte check block and nothing more; a shorter input raises
 // "Read beyond end of file". progress is asked whether to go on while a read waits.
-std::optional<std::size_t> IdentifyContainer(int inFd, const ContainerCheckBlocks& candidates,
+std::optional<std::size_t> IdentifyContainer(platform::FileView inFd,
+                                             const ContainerCheckBlocks& candidates,
                                              const ProgressCallback& progress = {});
 
 // DecryptStream with whichever cipher of algorithms made the container: candidates holds
 // their check blocks for this passphrase. The index of the cipher used, or nothing, with
 // nothing written, when none matches.
-std::optional<std::size_t> DecryptStreamOfAnyCipher(int inFd, const ByteSink& sink,
+std::optional<std::size_t> DecryptStreamOfAnyCipher(platform::FileView inFd, const ByteSink& sink,
                                                     std::string_view passphrase,
                                                     const ContainerCheckBlocks& candidates,
                                                     const AlgorithmList& algorithms,

@@ -1,9 +1,5 @@
 #include "app/commands/container_stream.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/errors.h"
 #include "crypto/secret_bytes.h"
@@ -34,24 +30,24 @@ bool EqualBlocks(const std::uint8_t* a, const std::uint8_t* b, std::size_t size)
   return difference == 0;
 }
 
-std::size_t ReadChunk(int fd, std::uint8_t* data, std::size_t size, ProgressReport& progress) {
+std::size_t ReadChunk(platform::FileView fd, std::uint8_t* data, std::size_t size,
+                      ProgressReport& progress) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = ::read(fd, data + done, size - done);
-    if (got > 0) {
-      done += static_cast<std::size_t>(got);
-    } else if (got == 0) {
-      break;
-    } else if (errno == EINTR) {
+    // A wait that a signal broke asks the progress whether to stop.
+    const std::optional<std::size_t> got = platform::ReadOnce(fd, data + done, size - done);
+    if (!got) {
       progress.Advance(0);
+    } else if (*got == 0) {
+      break;
     } else {
-      throw InOutError::FromSystemError(errno);
+      done += *got;
     }
   }
   return done;
 }
 
-void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, platform::FileView inFd,
                        const ByteSink& sink, ProgressReport& progress,
                        std::span<std::uint8_t> buffer) {
   const auto size = static_cast<std::int32_t>(buffer.size());
@@ -69,13 +65,13 @@ void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
   }
 }
 
-void TransformSerially(Direction direction, TNrv_blockcipher& cipher, int inFd,
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, platform::FileView inFd,
                        const ByteSink& sink, ProgressReport& progress) {
   SecretBytes::Fixed<kChunkBytes> buffer;
   TransformSerially(direction, cipher, inFd, sink, progress, {buffer.Data(), kChunkBytes});
 }
 
-void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
+void EncryptStream(platform::FileView inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress) {
   SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   WipeOnExit wipe(cipher);
@@ -85,15 +81,15 @@ void EncryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
   TransformSerially(Direction::Encrypt, cipher, inFd, sink, report);
 }
 
-void ReadCheckBlock(int inFd, std::uint8_t* stored, ProgressReport& progress) {
+void ReadCheckBlock(platform::FileView inFd, std::uint8_t* stored, ProgressReport& progress) {
   if (ReadChunk(inFd, stored, kKeyBlockBytes, progress) != kKeyBlockBytes) {
     throw InOutError::ReadBeyondEndOfFile();
   }
 }
 
-bool DecryptAfterCheckBlock(const std::uint8_t* stored, int inFd, const ByteSink& sink,
-                            std::string_view passphrase, TNrv_blockcipher& cipher,
-                            ProgressReport& progress) {
+bool DecryptAfterCheckBlock(const std::uint8_t* stored, platform::FileView inFd,
+                            const ByteSink& sink, std::string_view passphrase,
+                            TNrv_blockcipher& cipher, ProgressReport& progress) {
   SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   WipeOnExit wipe(cipher);
   KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
@@ -103,7 +99,7 @@ bool DecryptAfterCheckBlock(const std::uint8_t* stored, int inFd, const ByteSink
   return true;
 }
 
-bool DecryptStream(int inFd, const ByteSink& sink, std::string_view passphrase,
+bool DecryptStream(platform::FileView inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress) {
   WipeOnExit wipe(cipher);
   ProgressReport report(progress, 0);

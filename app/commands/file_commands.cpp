@@ -10,10 +10,10 @@
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
-#include "app/commands/output_file.h"
 #include "app/commands/parallel_decryption.h"
-#include "app/commands/posix_file.h"
 #include "crypto/secret_bytes.h"
+#include "platform/file.h"
+#include "platform/output_file.h"
 
 namespace norvane {
 
@@ -73,8 +73,8 @@ void TransformOverlapped(ChunkPipeline& pipeline, std::size_t chunkBytes, Progre
 // numbers of ranges, hence of blocks, so only the last one can end in a final piece, as in the
 // plain loop. Memory: three chunks in flight.
 void DecryptOverlapped(TNrv_blockcipher& cipher, const std::uint8_t* keyBlock, std::uint64_t body,
-                       InputFile& input, OutputFile& output, ProgressReport& progress,
-                       const ParallelTuning& tuning) {
+                       platform::InputFile& input, platform::OutputFile& output,
+                       ProgressReport& progress, const ParallelTuning& tuning) {
   const std::size_t rangeBytes = EffectiveRangeBytes(tuning);
   // No more threads than the body has ranges.
   const std::uint64_t ranges = std::max<std::uint64_t>(1, (body + rangeBytes - 1) / rangeBytes);
@@ -86,7 +86,7 @@ void DecryptOverlapped(TNrv_blockcipher& cipher, const std::uint8_t* keyBlock, s
       cipher, [&](TNrv_blockcipher& extra) { extra.Init(keyBlock, keySize); },
       &TNrv_blockcipher::DecryptCBC, threads, rangeBytes);
   const std::size_t chunkBytes = rangeBytes * kRangesPerThread * decryption.Threads();
-  ChunkPipeline pipeline(input.Fd(), output, chunkBytes);
+  ChunkPipeline pipeline(input.Handle(), output, chunkBytes);
   TransformOverlapped(pipeline, chunkBytes, progress, [&](std::span<std::uint8_t> chunk) {
     decryption.Decrypt(chunk.data(), chunk.size());
   });
@@ -97,10 +97,11 @@ void DecryptOverlapped(TNrv_blockcipher& cipher, const std::uint8_t* keyBlock, s
 // than decryption's so that the reader and the writer wake once for a batch of chunks, not for
 // every one. Chunks are whole numbers of blocks, so only the last can end in a final piece.
 // Memory: kEncryptionChunks chunks of kRangesPerThread ranges.
-void EncryptOverlapped(TNrv_blockcipher& cipher, InputFile& input, OutputFile& output,
-                       ProgressReport& progress, const ParallelTuning& tuning) {
+void EncryptOverlapped(TNrv_blockcipher& cipher, platform::InputFile& input,
+                       platform::OutputFile& output, ProgressReport& progress,
+                       const ParallelTuning& tuning) {
   const std::size_t chunkBytes = EffectiveRangeBytes(tuning) * kRangesPerThread;
-  ChunkPipeline pipeline(input.Fd(), output, chunkBytes, kEncryptionChunks);
+  ChunkPipeline pipeline(input.Handle(), output, chunkBytes, kEncryptionChunks);
   TransformOverlapped(pipeline, chunkBytes, progress, [&](std::span<std::uint8_t> chunk) {
     cipher.EncryptCBC(chunk.data(), chunk.data(), static_cast<std::int32_t>(chunk.size()));
   });
@@ -114,23 +115,24 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   if (outName.empty()) return Outcome(FileCommandResult::EmptyOutName);
   if (inName == outName) return Outcome(FileCommandResult::EqualNames);
 
-  const std::string outPath = ResolveAgainst(options.baseFolder, std::string(outName));
-  InputFile input;
+  const std::string outPath = platform::ResolveAgainst(options.baseFolder, std::string(outName));
+  platform::InputFile input;
   errno = 0;
-  const bool opened = options.walkedIn != nullptr
-                          ? input.Open(*options.walkedIn)
-                          : input.Open(ResolveAgainst(options.baseFolder, std::string(inName)),
-                                       options.regularInOnly);
+  const bool opened =
+      options.walkedIn != nullptr
+          ? input.Open(*options.walkedIn)
+          : input.Open(platform::ResolveAgainst(options.baseFolder, std::string(inName)),
+                       options.regularInOnly);
   if (!opened) return OpenFailure(FileCommandResult::CannotOpenIn);
-  OutputFile output(OutputFile::Temporary::PreferUnnamed, options.replaceExisting
-                                                              ? OutputFile::Existing::Replace
-                                                              : OutputFile::Existing::Refuse);
+  platform::OutputFile output(platform::OutputFile::Temporary::PreferUnnamed,
+                              options.replaceExisting ? platform::OutputFile::Existing::Replace
+                                                      : platform::OutputFile::Existing::Refuse);
   // A 0600 container decrypts to a 0600 plaintext. A pipe's bits say nothing about the data,
   // so plaintext from one is kept private.
-  if (S_ISREG(input.Status().st_mode)) {
-    output.SetNewFileMode(input.Status().st_mode);
+  if (input.Status().IsRegular()) {
+    output.SetNewFileMode(input.Status().permissions);
   } else if (direction == Direction::Decrypt) {
-    output.SetNewFileMode(kPrivateFileMode);
+    output.SetNewFileMode(platform::kPrivateFileMode);
   }
   if (options.outNameIsDefault) output.OutNameIsDefault();
   output.DeferFolderSync(options.folderSyncs);
@@ -141,7 +143,7 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   if (!outOpened) return OpenFailure(FileCommandResult::CannotOpenOut);
   // Different texts can still name one file (./x, a link); writing it would destroy the
   // input while it is being read.
-  if (output.Replaces(input.Status())) return Outcome(FileCommandResult::EqualNames);
+  if (output.Replaces(input.Status().identity)) return Outcome(FileCommandResult::EqualNames);
 
   // Detection reads the stored check block first and keys only the cipher it names.
   const bool detect = direction == Direction::Decrypt && options.candidates != nullptr;
@@ -150,7 +152,7 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
   SecretBytes::Fixed<kKeyBlockBytes> stored;
   std::optional<std::size_t> found;
   if (direction == Direction::Decrypt) {
-    if (ReadFully(input.Fd(), stored.Data(), kKeyBlockBytes) != kKeyBlockBytes) {
+    if (platform::ReadFully(input.Handle(), stored.Data(), kKeyBlockBytes) != kKeyBlockBytes) {
       throw InOutError::ReadBeyondEndOfFile();
     }
   }
@@ -203,10 +205,10 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
     // straight from it. Small bodies keep the small
     // buffer and spare wiping the large one.
     SecretBytes::Fixed<kLargeBufferBytes> buffer;
-    TransformSerially(direction, cipher, input.Fd(), sink, progress,
+    TransformSerially(direction, cipher, input.Handle(), sink, progress,
                       {buffer.Data(), kLargeBufferBytes});
   } else {
-    TransformSerially(direction, cipher, input.Fd(), sink, progress);
+    TransformSerially(direction, cipher, input.Handle(), sink, progress);
   }
   cipher.Wipe();
   input.Close();

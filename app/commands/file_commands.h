@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "app/commands/algorithm_list.h"
-#include "app/commands/commit_batch.h"
-#include "app/commands/folder_sync.h"
 #include "app/commands/parallel_tuning.h"
-#include "app/commands/posix_file.h"
+#include "platform/commit_batch.h"
+#include "platform/file.h"
+#include "platform/folder_sync.h"
 
 namespace norvane {
 
@@ -82,15 +82,15 @@ struct FileCommandOptions {
   bool nameMatchingCipher = false;
   // When set, the out name's folder is flushed by the caller's FolderSyncs::Sync after a run
   // of many commands rather than by each one; the result is durable only after that.
-  FolderSyncs* folderSyncs = nullptr;
+  platform::FolderSyncs* folderSyncs = nullptr;
   // When set, the result is made durable and named later, with others, by this batch (see
   // CommitBatch), and namingFailed hears of a result that then could not be named.
-  CommitBatch* commitBatch = nullptr;
+  platform::CommitBatch* commitBatch = nullptr;
   std::function<void(std::exception_ptr)> namingFailed;
   // The in file as a walk through folders found it: it is opened through its folder and
   // taken only while it is still the regular file the walk saw (otherwise CannotOpenIn with
   // systemError kEntryChanged), and the out name, a name in the same folder, is made there.
-  const FolderEntry* walkedIn = nullptr;
+  const platform::FolderEntry* walkedIn = nullptr;
   // The out name was made from the in name rather than given: a FIFO or device there is in
   // the way like any existing file (see OutputFile::OutNameIsDefault).
   bool outNameIsDefault = false;

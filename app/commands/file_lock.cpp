@@ -1,22 +1,13 @@
 #include "app/commands/file_lock.h"
 
-#include <sys/file.h>
-
-#include <cerrno>
-
-#include "app/commands/errors.h"
+#include "platform/file_lock.h"
 
 namespace norvane {
 
 FileInUse::FileInUse() : Exception(ErrorCode::FileInUse) {}
 
-void LockForRewrite(int fd) {
-  // flock belongs to the open file, not the process: two threads of one run that opened the
-  // file each on its own exclude each other too.
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) throw FileInUse();
-    if (errno != EINTR) throw InOutError::FromSystemError(errno);
-  }
+void LockForRewrite(platform::FileView file) {
+  if (!platform::TryLockForRewrite(file)) throw FileInUse();
 }
 
 }  // namespace norvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/exception.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -11,9 +12,9 @@ class FileInUse : public Exception {
   FileInUse();
 };
 
-// Takes the exclusive lock of the file open as fd for as long as that descriptor stays open,
-// without waiting: FileInUse when another run holds it. The lock is advisory: it keeps out the
+// Takes the exclusive lock of the open file for as long as it stays open, without waiting:
+// FileInUse when another run holds it. The lock is advisory: it keeps out the
 // runs that take it (rekey and migrate), not a program that writes without asking.
-void LockForRewrite(int fd);
+void LockForRewrite(platform::FileView file);
 
 }  // namespace norvane

@@ -1,12 +1,11 @@
 #include "app/commands/in_place_rewrite.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 
 #include "app/commands/errors.h"
 #include "app/commands/file_lock.h"
-#include "app/commands/kept_attributes.h"
+#include "platform/folder_walk.h"
+#include "platform/kept_attributes.h"
 
 namespace norvane {
 
@@ -26,29 +25,29 @@ RekeyOutcome EndedAs(RekeyResult result, int systemError) {
 }
 
 std::optional<RekeyOutcome> InPlaceRewrite::OpenOld(const std::string& path,
-                                                    const FolderEntry* walked) {
+                                                    const platform::FolderEntry* walked) {
   path_ = path;
   walked_ = walked;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     errno = 0;
     const bool opened = walked_ != nullptr ? old_.Open(*walked_) : old_.Open(path, true);
     if (!opened) return EndedAs(RekeyResult::CannotOpenIn, errno);
-    LockForRewrite(old_.Fd());
+    LockForRewrite(old_.Handle());
     if (!NameHoldsOld()) {
       old_.Close();
       // The walk's file was replaced meanwhile: what holds its name now is not what it found.
-      if (walked_ != nullptr) return EndedAs(RekeyResult::CannotOpenIn, kEntryChanged);
+      if (walked_ != nullptr) return EndedAs(RekeyResult::CannotOpenIn, platform::kEntryChanged);
       continue;
     }
     // Another name would keep the old content, and with it the old passphrase.
-    if (old_.Status().st_nlink > 1) return EndedAs(RekeyResult::SeveralNames);
+    if (old_.Status().links > 1) return EndedAs(RekeyResult::SeveralNames);
     return std::nullopt;
   }
   throw FileChangedMeanwhile();
 }
 
 std::optional<RekeyOutcome> InPlaceRewrite::OpenNew() {
-  new_.SetNewFileMode(old_.Status().st_mode);
+  new_.SetNewFileMode(old_.Status().permissions);
   errno = 0;
   if (walked_ != nullptr) {
     new_.RefuseLinkAtName();
@@ -56,7 +55,7 @@ std::optional<RekeyOutcome> InPlaceRewrite::OpenNew() {
       if (errno == ELOOP) throw FileChangedMeanwhile();
       return EndedAs(RekeyResult::CannotOpenOut, errno);
     }
-    if (!new_.Replaces(old_.Status())) throw FileChangedMeanwhile();
+    if (!new_.Replaces(old_.Status().identity)) throw FileChangedMeanwhile();
     return std::nullopt;
   }
   if (!new_.Open(path_)) return EndedAs(RekeyResult::CannotOpenOut, errno);
@@ -66,30 +65,29 @@ std::optional<RekeyOutcome> InPlaceRewrite::OpenNew() {
 // The old file is still the one under its name: for a walked file, the name in its folder
 // itself, a link there counting as another file.
 bool InPlaceRewrite::NameHoldsOld() const noexcept {
-  if (walked_ == nullptr) return NamesSameFile(path_, old_.Status());
-  struct stat now {};
-  return ::fstatat(walked_->folder->Get(), walked_->name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-         now.st_dev == old_.Status().st_dev && now.st_ino == old_.Status().st_ino;
+  if (walked_ == nullptr) return platform::NamesSameFile(path_, old_.Status().identity);
+  platform::FileStatus now;
+  return platform::StatusInFolder(*walked_->folder, walked_->name, now) &&
+         now.identity == old_.Status().identity;
 }
 
 // The same file under its name, with the same content as far as its status can tell.
 bool InPlaceRewrite::Unchanged() const noexcept {
-  const struct stat& before = old_.Status();
-  struct stat now {};
-  return ::fstat(old_.Fd(), &now) == 0 && now.st_dev == before.st_dev &&
-         now.st_ino == before.st_ino && now.st_size == before.st_size &&
-         now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && NameHoldsOld();
+  const platform::FileStatus& before = old_.Status();
+  platform::FileStatus now;
+  return platform::StatusOf(old_.Handle(), now) && now.identity == before.identity &&
+         now.size == before.size && now.modifiedSeconds == before.modifiedSeconds &&
+         now.modifiedNanoseconds == before.modifiedNanoseconds && NameHoldsOld();
 }
 
 std::optional<RekeyOutcome> InPlaceRewrite::Replace() {
   {
-    const FileDescriptor written = new_.ReadBack();
+    const platform::File written = new_.ReadBack();
     if (!written.IsOpen()) throw InOutError::FromOutputSystemError(errno != 0 ? errno : EBADF);
-    const int error = KeepOwnerAndAttributes(old_.Fd(), old_.Status(), written.Get());
+    const int error = platform::KeepOwnerAndAttributes(old_.Handle(), old_.Status(), written);
     if (error != 0) return EndedAs(RekeyResult::CannotKeepOwner, error);
   }
-  new_.SetFinalMode(old_.Status().st_mode);
+  new_.SetFinalMode(old_.Status().permissions);
   // An append or a replacement until the new file is durable is caught here; the lock stays
   // until the new file has the name.
   new_.SetBeforeNaming([this] {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "app/commands/output_file.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/rekey_command.h"
+#include "platform/file.h"
+#include "platform/output_file.h"
 
 namespace norvane {
 
@@ -26,14 +24,15 @@ class InPlaceRewrite {
   // its folder's descriptor and its name there, never through a link, so nothing above that
   // folder is looked up again. When the name no longer holds the file the walk saw, it ends
   // as CannotOpenIn with systemError kEntryChanged.
-  std::optional<RekeyOutcome> OpenOld(const std::string& path, const FolderEntry* walked = nullptr);
-  int OldFd() const noexcept { return old_.Fd(); }
-  const struct stat& OldStatus() const noexcept { return old_.Status(); }
+  std::optional<RekeyOutcome> OpenOld(const std::string& path,
+                                      const platform::FolderEntry* walked = nullptr);
+  platform::FileView OldFile() const noexcept { return old_.Handle(); }
+  const platform::FileStatus& OldStatus() const noexcept { return old_.Status(); }
   std::uint64_t OldSize() const noexcept { return old_.KnownSize(); }
 
   // The temporary file beside the old one; CannotOpenOut when there is none.
   std::optional<RekeyOutcome> OpenNew();
-  OutputFile& New() noexcept { return new_; }
+  platform::OutputFile& New() noexcept { return new_; }
 
   // Gives the new file the old one's owner, group, attributes and mode, makes it durable,
   // checks the old file once more and names the new one over it. CannotKeepOwner, with
@@ -46,9 +45,10 @@ class InPlaceRewrite {
   bool NameHoldsOld() const noexcept;
 
   std::string path_;
-  const FolderEntry* walked_ = nullptr;
-  InputFile old_;
-  OutputFile new_{OutputFile::Temporary::PreferUnnamed, OutputFile::Existing::Replace};
+  const platform::FolderEntry* walked_ = nullptr;
+  platform::InputFile old_;
+  platform::OutputFile new_{platform::OutputFile::Temporary::PreferUnnamed,
+                            platform::OutputFile::Existing::Replace};
 };
 
 // An outcome that says only how it ended.

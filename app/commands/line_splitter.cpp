@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -19,11 +19,12 @@ TextLines SplitLines(std::string_view text) {
   return lines;
 }
 
-LineReader::LineReader(int fd, std::size_t bufferBytes) : fd_(fd), buffer_(bufferBytes) {}
+LineReader::LineReader(platform::FileView fd, std::size_t bufferBytes)
+    : fd_(fd), buffer_(bufferBytes) {}
 
 bool LineReader::Fill() {
   while (!atEnd_) {
-    size_ = ReadFully(fd_, buffer_.Data(), buffer_.Size());
+    size_ = platform::ReadFully(fd_, buffer_.Data(), buffer_.Size());
     atEnd_ = size_ < buffer_.Size();
     position_ = afterCr_ && size_ > 0 && buffer_.Data()[0] == '\n' ? 1 : 0;
     if (size_ > 0) afterCr_ = false;

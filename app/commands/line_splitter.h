@@ -5,6 +5,7 @@
 
 #include "app/commands/text_commands.h"
 #include "crypto/secret_bytes.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -24,7 +25,7 @@ class LineReader {
     bool endsLine = false;
   };
 
-  LineReader(int fd, std::size_t bufferBytes);
+  LineReader(platform::FileView fd, std::size_t bufferBytes);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -37,7 +38,7 @@ class LineReader {
   bool AtEnd() const noexcept { return atEnd_; }
 
  private:
-  int fd_;
+  platform::FileView fd_;
   SecretBytes buffer_;
   std::size_t size_ = 0;
   std::size_t position_ = 0;

@@ -10,9 +10,9 @@
 #include "app/commands/errors.h"
 #include "app/commands/in_place_rewrite.h"
 #include "app/commands/piece_digests.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/work_pool.h"
 #include "crypto/secret_bytes.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -21,9 +21,10 @@ namespace {
 // Decrypts the old body, hashing each chunk of plaintext on the pool while the same chunk is
 // encrypted for the new file, and writes each chunk of the new body while the next is
 // worked on.
-void Reencrypt(int oldFd, TNrv_blockcipher& oldCipher, const std::uint8_t* oldKeyBlock,
-               std::uint64_t body, TNrv_blockcipher& newCipher, OutputFile& output,
-               PieceDigests& digests, const ParallelTuning& tuning, ProgressReport& progress) {
+void Reencrypt(platform::FileView oldFd, TNrv_blockcipher& oldCipher,
+               const std::uint8_t* oldKeyBlock, std::uint64_t body, TNrv_blockcipher& newCipher,
+               platform::OutputFile& output, PieceDigests& digests, const ParallelTuning& tuning,
+               ProgressReport& progress) {
   const bool overlapped = RewriteThreads(body, tuning) > 1;
   SecretBytes sealed(overlapped ? 2 * kRewriteChunkBytes : 0);
   WorkPool& pool = WorkPool::Shared();
@@ -51,7 +52,7 @@ void Reencrypt(int oldFd, TNrv_blockcipher& oldCipher, const std::uint8_t* oldKe
 
 // The new container read back from its start: its check block must be the new passphrase's,
 // and its plaintext must have the digests of the old one's.
-void VerifyReadBack(int fd, std::string_view passphrase, TNrv_blockcipher& cipher,
+void VerifyReadBack(platform::FileView fd, std::string_view passphrase, TNrv_blockcipher& cipher,
                     const PieceDigests& expected, std::uint64_t size, const ParallelTuning& tuning,
                     const ProgressCallback& progress) {
   const ProgressCallback secondHalf = [&](std::uint64_t done, std::uint64_t) {
@@ -90,7 +91,7 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
 
   ProgressReport progress(options.progress, 2 * size);
   SecretBytes::Fixed<kKeyBlockBytes> stored, keyBlock, checkBlock;
-  ReadCheckBlock(rewrite.OldFd(), stored.Data(), progress);
+  ReadCheckBlock(rewrite.OldFile(), stored.Data(), progress);
   std::size_t oldIndex = 0;
   if (options.candidates != nullptr) {
     const std::optional<std::size_t> found = options.candidates->Match(stored.Data());
@@ -116,7 +117,7 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
     return outcome;
   }
   if (auto refused = rewrite.OpenNew()) return *refused;
-  OutputFile& output = rewrite.New();
+  platform::OutputFile& output = rewrite.New();
 
   TNrv_blockcipher& newCipher = *to.Item(outcome.to).cipher;
   WipeOnExit wipeNew(newCipher);
@@ -127,14 +128,13 @@ RekeyOutcome RekeyContainerFile(const std::string& path, std::string_view passph
 
   const std::uint64_t body = size - std::min<std::uint64_t>(size, kKeyBlockBytes);
   PieceDigests digests(RewriteThreads(body, options.parallel));
-  Reencrypt(rewrite.OldFd(), oldCipher, keyBlock.Data(), body, newCipher, output, digests,
+  Reencrypt(rewrite.OldFile(), oldCipher, keyBlock.Data(), body, newCipher, output, digests,
             options.parallel, progress);
   oldCipher.Wipe();
 
-  const FileDescriptor back = output.ReadBack();
+  const platform::File back = output.ReadBack();
   if (!back.IsOpen()) throw InOutError::FromOutputSystemError(errno != 0 ? errno : EBADF);
-  VerifyReadBack(back.Get(), newPassphrase, newCipher, digests, size, options.parallel,
-                 options.progress);
+  VerifyReadBack(back, newPassphrase, newCipher, digests, size, options.parallel, options.progress);
   if (auto refused = rewrite.Replace()) return *refused;
   outcome.result = RekeyResult::Rekeyed;
   return outcome;

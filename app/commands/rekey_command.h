@@ -7,8 +7,8 @@
 #include "app/commands/algorithm_list.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/parallel_tuning.h"
-#include "app/commands/posix_file.h"
 #include "crypto/exception.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -39,7 +39,7 @@ struct RekeyOptions {
   // parallel.threads threads, each step beside the next.
   ParallelTuning parallel;
   // The file as a walk found it at path (see InPlaceRewrite::OpenOld); null: by its name.
-  const FolderEntry* walked = nullptr;
+  const platform::FolderEntry* walked = nullptr;
 };
 
 // Re-encrypts the container at path under a new passphrase and/or cipher, in place. from

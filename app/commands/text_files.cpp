@@ -2,9 +2,9 @@
 
 #include "app/commands/line_batches.h"
 #include "app/commands/line_splitter.h"
-#include "app/commands/output_file.h"
-#include "app/commands/posix_file.h"
 #include "crypto/exception.h"
+#include "platform/file.h"
+#include "platform/output_file.h"
 
 namespace norvane {
 
@@ -16,12 +16,12 @@ constexpr std::size_t kReadChunk = 64 * 1024;
   throw Exception(ErrorCode::TextExceedsMemoCapacity);
 }
 
-std::string ReadAllText(int fd) {
+std::string ReadAllText(platform::FileView fd) {
   std::string text;
   for (;;) {
     const std::size_t before = text.size();
     text.resize(before + kReadChunk);
-    const std::size_t got = ReadFully(fd, text.data() + before, kReadChunk);
+    const std::size_t got = platform::ReadFully(fd, text.data() + before, kReadChunk);
     text.resize(before + got);
     if (text.size() > kTextCapacityBytes) ThrowTooMuchText();
     if (got < kReadChunk) return text;
@@ -30,20 +30,20 @@ std::string ReadAllText(int fd) {
 
 }  // namespace
 
-TextLines ReadTextLines(int fd) {
+TextLines ReadTextLines(platform::FileView fd) {
   return SplitLines(ReadAllText(fd));
 }
 
 TextLines LoadTextFile(const std::string& fileName) {
-  InputFile file;
+  platform::InputFile file;
   if (!file.Open(fileName)) throw Exception(ErrorCode::CannotOpenFile, {fileName});
   // The size up front spares reading a huge file only to refuse it.
   if (file.KnownSize() > kTextCapacityBytes) ThrowTooMuchText();
-  return ReadTextLines(file.Fd());
+  return ReadTextLines(file.Handle());
 }
 
 void SaveTextFile(const std::string& fileName, const TextLines& lines) {
-  OutputFile file;
+  platform::OutputFile file;
   if (!file.Open(fileName)) throw Exception(ErrorCode::CannotCreateFile, {fileName});
   WriteLinesInPieces(lines, "\r\n",
                      [&file](std::string_view piece) { file.Write(piece.data(), piece.size()); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands/text_commands.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -16,7 +17,7 @@ inline constexpr std::uint64_t kTextCapacityBytes = std::uint64_t{256} << 20;
 TextLines LoadTextFile(const std::string& fileName);
 
 // The same from an open descriptor (standard input, for instance), read to its end.
-TextLines ReadTextLines(int fd);
+TextLines ReadTextLines(platform::FileView fd);
 
 // Writes every line followed by CR LF. "Cannot create file <name>" when the file cannot be
 // created; a failing write raises InOutError. An existing file is replaced only once the new

@@ -11,10 +11,10 @@
 #include "app/commands/line_batches.h"
 #include "app/commands/line_splitter.h"
 #include "app/commands/parallel_decryption.h"
-#include "app/commands/posix_file.h"
 #include "crypto/base64.h"
 #include "crypto/exception.h"
 #include "crypto/secret_bytes.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -28,7 +28,7 @@ constexpr std::size_t kSliceRoom = kSliceBytes * kMaxDisplayUtf8PerByte + 8;
 // Text for a descriptor, gathered and written in batches of kWriteBatchBytes.
 class BatchedWriter {
  public:
-  explicit BatchedWriter(int fd) : fd_(fd), buffer_(kWriteBatchBytes + kSliceRoom) {}
+  explicit BatchedWriter(platform::FileView fd) : fd_(fd), buffer_(kWriteBatchBytes + kSliceRoom) {}
 
   // Room for up to kSliceRoom bytes; Commit says how many were used.
   char* Room() noexcept { return reinterpret_cast<char*>(buffer_.Data()) + size_; }
@@ -37,12 +37,12 @@ class BatchedWriter {
     if (size_ >= kWriteBatchBytes) Flush();
   }
   void Flush() {
-    WriteFully(fd_, buffer_.Data(), size_);
+    platform::WriteFully(fd_, buffer_.Data(), size_);
     size_ = 0;
   }
 
  private:
-  int fd_;
+  platform::FileView fd_;
   SecretBytes buffer_;
   std::size_t size_ = 0;
 };
@@ -135,7 +135,8 @@ void PutPlain(BatchedWriter& out, const std::uint8_t* bytes, std::size_t size, b
 
 }  // namespace
 
-void EncryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_blockcipher& cipher,
+void EncryptTextStream(platform::FileView inFd, platform::FileView outFd,
+                       std::string_view passphrase, TNrv_blockcipher& cipher,
                        const TextStreamOptions& options) {
   cipher.InitFromPassphrase(passphrase);
   WipeOnExit wipe(cipher);
@@ -170,7 +171,8 @@ void EncryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
   cipher.Reset();
 }
 
-void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_blockcipher& cipher,
+void DecryptTextStream(platform::FileView inFd, platform::FileView outFd,
+                       std::string_view passphrase, TNrv_blockcipher& cipher,
                        const TextStreamOptions& options) {
   cipher.InitFromPassphrase(passphrase);
   WipeOnExit wipe(cipher);

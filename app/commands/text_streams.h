@@ -5,6 +5,7 @@
 #include "app/commands/parallel_tuning.h"
 #include "app/commands/text_commands.h"
 #include "crypto/blockcipher.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -26,7 +27,8 @@ inline constexpr std::size_t kTextBatchBytes = std::size_t{1} << 20;
 // One 8-bit CFB stream across all lines, one Base64 line per line. A batch is converted whole
 // before any of it is encrypted: a refused character (CharsetError) stops the command with
 // nothing of its batch written, so an input of less than a batch gives no output at all.
-void EncryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_blockcipher& cipher,
+void EncryptTextStream(platform::FileView inFd, platform::FileView outFd,
+                       std::string_view passphrase, TNrv_blockcipher& cipher,
                        const TextStreamOptions& options = {});
 
 // The reverse. In the display form the Base64 lines go through the character set first, as
@@ -34,7 +36,8 @@ void EncryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_bl
 // multiple of 4 raises "Base64: Incorrect string format" once every line before it is written (of a
 // malformed line longer than a batch, the pieces before its last batch are out already). Large
 // inputs are decrypted on several threads, batch by batch; the bytes are the same.
-void DecryptTextStream(int inFd, int outFd, std::string_view passphrase, TNrv_blockcipher& cipher,
+void DecryptTextStream(platform::FileView inFd, platform::FileView outFd,
+                       std::string_view passphrase, TNrv_blockcipher& cipher,
                        const TextStreamOptions& options = {});
 
 }  // namespace norvane

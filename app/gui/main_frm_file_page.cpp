@@ -12,7 +12,6 @@
 
 #include "app/age/age_commands.h"
 #include "app/commands/errors.h"
-#include "app/commands/posix_file.h"
 #include "app/gui/browser_look.h"
 #include "app/gui/command_texts.h"
 #include "app/gui/file_list.h"
@@ -26,6 +25,7 @@
 #include "app/gui/passphrase_bytes.h"
 #include "app/gui/text_boxes.h"
 #include "app/gui/widget_setup.h"
+#include "platform/file.h"
 
 namespace norvane {
 
@@ -94,7 +94,7 @@ void TMainFrm::EncryptBtn1Click() {
 void TMainFrm::DecryptBtn1Click() {
   // An age file is told by its header; anything else is a container, as it always was.
   const std::string in =
-      ResolveAgainst(FileNameBytes(fil->Folder()), FileNameBytes(InFileBox->text()));
+      platform::ResolveAgainst(FileNameBytes(fil->Folder()), FileNameBytes(InFileBox->text()));
   if (!InFileBox->text().isEmpty() && age::IsAgeFile(in)) return RunAgeDecryption();
   RunFileCommand(&DecryptFileCommand, tr("Decrypting the file..."));
 }
@@ -191,8 +191,8 @@ QString TMainFrm::ReplaceQuestion(const QString& path) {
 }
 
 QString TMainFrm::InListedFolder(const QString& name) const {
-  return QFile::decodeName(
-      QByteArray::fromStdString(ResolveAgainst(FileNameBytes(fil->Folder()), FileNameBytes(name))));
+  return QFile::decodeName(QByteArray::fromStdString(
+      platform::ResolveAgainst(FileNameBytes(fil->Folder()), FileNameBytes(name))));
 }
 
 QString TMainFrm::OutcomeText(const FileCommandOutcome& outcome) const {

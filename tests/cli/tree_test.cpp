@@ -80,7 +80,7 @@ TEST(TreeWalk, EntryOpensOnlyTheFileTheWalkSaw) {
   ASSERT_EQ(walk.files.size(), 2u);
   const WalkedFile& a = walk.files.front();
   ASSERT_EQ(a.entry.name, "a");
-  InputFile same;
+  platform::InputFile same;
   EXPECT_TRUE(same.Open(a.entry));
   EXPECT_EQ(same.KnownSize(), 1u);
   const std::string path = folder / "a";
@@ -98,10 +98,10 @@ TEST(TreeWalk, EntryOpensOnlyTheFileTheWalkSaw) {
     SCOPED_TRACE(swap.what);
     ASSERT_EQ(::unlink(path.c_str()), 0);
     swap.replace();
-    InputFile changed;
+    platform::InputFile changed;
     errno = 0;
     EXPECT_FALSE(changed.Open(a.entry));
-    EXPECT_EQ(errno, kEntryChanged);
+    EXPECT_EQ(errno, platform::kEntryChanged);
   }
 }
 

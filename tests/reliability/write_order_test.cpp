@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands/commit_batch.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "platform/commit_batch.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/reliability/system_call_recorder.h"
 
@@ -60,7 +60,7 @@ TEST_P(WriteOrder, RunOfManyFilesFlushesEachFolderOnceAfterEveryName) {
   for (const char* name : {"a", "b", "c"}) WriteFile(folder_ / name, RandomBytes(100, 1));
   FileCommandOptions options;
   options.baseFolder = folder_.Path();
-  FolderSyncs syncs;
+  platform::FolderSyncs syncs;
   options.folderSyncs = &syncs;
   const mode_t previous = ::umask(022);
   SystemCallRecorder::Start(false);
@@ -88,8 +88,8 @@ TEST_P(WriteOrder, RunOfManyFilesFlushesEachFolderOnceAfterEveryName) {
 // meanwhile is discarded and its job told why; the file there is kept.
 TEST_P(WriteOrder, BatchNamesNothingBeforeItIsDurable) {
   for (const char* name : {"a", "b", "c"}) WriteFile(folder_ / name, RandomBytes(100, 2));
-  FolderSyncs syncs;
-  CommitBatch batch(syncs, 100);
+  platform::FolderSyncs syncs;
+  platform::CommitBatch batch(syncs, 100);
   std::vector<std::string> failures;
   FileCommandOptions options;
   options.baseFolder = folder_.Path();

@@ -12,7 +12,7 @@
 
 #include "app/age/age_errors.h"
 #include "app/commands/errors.h"
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
 #include "tests/app/age/age_test_support.h"
 #include "tests/app/commands/temp_folder.h"
 
@@ -180,19 +180,21 @@ TEST(AgeCommands, StreamsEncryptAndDecryptThroughDescriptors) {
   const int out = ::open((folder / "in.age").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   AgeCommandOptions options = Fast();
   options.armor = true;
-  EXPECT_EQ(EncryptAgeStream(in, out, kPassphrase, options).result, FileCommandResult::Encrypted);
+  EXPECT_EQ(EncryptAgeStream(platform::FileView(in), platform::FileView(out), kPassphrase, options)
+                .result,
+            FileCommandResult::Encrypted);
   ::close(in);
   ::close(out);
   // Read from a pipe as from standard input, the first bytes taken already to recognise it.
   const std::string file = ReadFile(folder / "in.age");
   ASSERT_TRUE(LooksLikeAge({reinterpret_cast<const std::uint8_t*>(file.data()), kAgeDetectBytes}));
   std::thread feeder([&] {
-    WriteFully(pipeFds[1], file.data() + 10, file.size() - 10);
+    platform::WriteFully(platform::FileView(pipeFds[1]), file.data() + 10, file.size() - 10);
     ::close(pipeFds[1]);
   });
   const int plain = ::open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  EXPECT_EQ(DecryptAgeStream(pipeFds[0], plain, kPassphrase, options,
-                             {reinterpret_cast<const std::uint8_t*>(file.data()), 10})
+  EXPECT_EQ(DecryptAgeStream(platform::FileView(pipeFds[0]), platform::FileView(plain), kPassphrase,
+                             options, {reinterpret_cast<const std::uint8_t*>(file.data()), 10})
                 .result,
             FileCommandResult::Decrypted);
   feeder.join();

@@ -32,7 +32,7 @@ const std::string kNew = "ein neues Passwort, länger als zweiunddreißig Zeiche
 // The header check of the file at path: its work factor, or -1 for a wrong passphrase.
 int HeaderWorkFactor(const std::string& path, std::string_view passphrase) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  const auto opened = OpenAgeHeader(file.Get(), passphrase, kDefaultMaxWorkFactor);
+  const auto opened = OpenAgeHeader(file, passphrase, kDefaultMaxWorkFactor);
   return opened ? opened->workFactor : -1;
 }
 
@@ -111,7 +111,7 @@ TEST_F(AgeRekey, RefusalsLeaveTheFileAsItWas) {
   {
     // Another run holds the file.
     const FileDescriptor other(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-    LockForRewrite(other.Get());
+    LockForRewrite(other);
     EXPECT_THROW(RekeyAgeFile(path_, kOld, kNew, Options()), FileInUse);
   }
   AgeRekeyOptions cancelled = Options();

@@ -140,7 +140,7 @@ TEST_F(Migrate, APlaintextByteChangedOnTheWayOrALockedContainerKeepsNothing) {
   EXPECT_TRUE(changed);
   // Another rekey or migrate holds the container.
   const FileDescriptor other(::open((folder_ / "idea~nrv").c_str(), O_RDONLY | O_CLOEXEC));
-  LockForRewrite(other.Get());
+  LockForRewrite(other);
   EXPECT_THROW(MigrateContainerCommand("idea~nrv", "idea.age", kFrozenPassphrase, kNewPassphrase,
                                        {algorithms_, &checkBlocks}, options_),
                FileInUse);

@@ -7,7 +7,7 @@
 
 #include "app/commands/container_cipher.h"
 #include "app/commands/file_commands.h"
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/support/vectors.h"
 
@@ -106,14 +106,14 @@ TEST(ContainerCipher, StreamsOfEveryCipherAreIdentifiedAndDecrypted) {
   const std::string plain = ReadFile(TestDataPath("containers/plain.bin"));
   for (std::size_t i = 0; i < components.size(); ++i) {
     SCOPED_TRACE(components[i]->Algorithm());
-    InputFile file;
+    platform::InputFile file;
     ASSERT_TRUE(file.Open(FrozenPath(components[i]->Algorithm())));
-    EXPECT_EQ(IdentifyContainer(file.Fd(), candidates), i);
-    InputFile again;
+    EXPECT_EQ(IdentifyContainer(file.Handle(), candidates), i);
+    platform::InputFile again;
     ASSERT_TRUE(again.Open(FrozenPath(components[i]->Algorithm())));
     std::string out;
     EXPECT_EQ(DecryptStreamOfAnyCipher(
-                  again.Fd(),
+                  again.Handle(),
                   [&out](const std::uint8_t* data, std::size_t size) {
                     out.append(reinterpret_cast<const char*>(data), size);
                   },

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/errors.h"
-#include "app/commands/output_file.h"
+#include "platform/output_file.h"
 #include "tests/app/commands/temp_folder.h"
 
 namespace norvane::test {
 namespace {
 
-class OutputFileKinds : public ::testing::TestWithParam<OutputFile::Temporary> {
+class OutputFileKinds : public ::testing::TestWithParam<platform::OutputFile::Temporary> {
  protected:
   TempFolder folder_;
 };
@@ -22,7 +22,7 @@ TEST_P(OutputFileKinds, NothingUnderTheNameUntilCommit) {
   for (const std::string name : {"existing", "new"}) {
     SCOPED_TRACE(name);
     {
-      OutputFile file(GetParam());
+      platform::OutputFile file(GetParam());
       ASSERT_TRUE(file.Open(folder_ / name));
       file.Write("partial", 7);
       EXPECT_EQ(ReadFile(folder_ / "existing"), "old");
@@ -30,7 +30,7 @@ TEST_P(OutputFileKinds, NothingUnderTheNameUntilCommit) {
     }  // abandoned
     EXPECT_EQ(folder_.Entries(), before);
   }
-  OutputFile file(GetParam());
+  platform::OutputFile file(GetParam());
   ASSERT_TRUE(file.Open(folder_ / "existing"));
   file.Write("complete", 8);
   file.Commit();
@@ -39,20 +39,20 @@ TEST_P(OutputFileKinds, NothingUnderTheNameUntilCommit) {
 }
 
 TEST_P(OutputFileKinds, ReadBackSeesTheWholeResultBeforeItHasAName) {
-  OutputFile file(GetParam());
+  platform::OutputFile file(GetParam());
   ASSERT_TRUE(file.Open(folder_ / "out"));
   file.Write("first ", 6);
   file.Write("second", 6);
-  const FileDescriptor back = file.ReadBack();
+  const platform::File back = file.ReadBack();
   ASSERT_TRUE(back.IsOpen());
   char bytes[32] = {};
-  EXPECT_EQ(ReadFully(back.Get(), bytes, sizeof bytes), 12u);
+  EXPECT_EQ(platform::ReadFully(back, bytes, sizeof bytes), 12u);
   EXPECT_EQ(std::string(bytes), "first second");
   EXPECT_FALSE(FileExists(folder_ / "out"));
   file.Commit();
   EXPECT_EQ(ReadFile(folder_ / "out"), "first second");
   // A device is written in place: there is nothing of its own to read back.
-  OutputFile device(GetParam());
+  platform::OutputFile device(GetParam());
   ASSERT_TRUE(device.Open("/dev/null"));
   EXPECT_FALSE(device.ReadBack().IsOpen());
 }
@@ -65,7 +65,7 @@ mode_t ModeOf(const std::string& path) {
 TEST_P(OutputFileKinds, WithoutReplacingAFileThatAppearsMeanwhileIsKept) {
   // Planted between the first look and the naming, as by another program while a prompt
   // waits: the naming itself must refuse, and the result must vanish.
-  OutputFile file(GetParam(), OutputFile::Existing::Refuse);
+  platform::OutputFile file(GetParam(), platform::OutputFile::Existing::Refuse);
   ASSERT_TRUE(file.Open(folder_ / "out"));
   file.Write("secret", 6);
   WriteFile(folder_ / "out", "planted");
@@ -78,10 +78,10 @@ TEST_P(OutputFileKinds, WithoutReplacingAFileThatAppearsMeanwhileIsKept) {
   // What is there already, a dangling link included, is refused at once.
   ASSERT_EQ(::symlink("nowhere", (folder_ / "dangling").c_str()), 0);
   for (const std::string name : {"out", "dangling"}) {
-    OutputFile again(GetParam(), OutputFile::Existing::Refuse);
+    platform::OutputFile again(GetParam(), platform::OutputFile::Existing::Refuse);
     EXPECT_THROW(again.Open(folder_ / name), OutputExists) << name;
   }
-  OutputFile fresh(GetParam(), OutputFile::Existing::Refuse);
+  platform::OutputFile fresh(GetParam(), platform::OutputFile::Existing::Refuse);
   ASSERT_TRUE(fresh.Open(folder_ / "fresh"));
   fresh.Write("new", 3);
   fresh.Commit();
@@ -93,7 +93,7 @@ TEST(OutputFile, TemporaryIsPrivateUntilCommitGivesTheFinalMode) {
   // readable keeps reading everything written to it later.
   TempFolder folder;
   const mode_t previous = ::umask(022);
-  OutputFile file(OutputFile::Temporary::Named);
+  platform::OutputFile file(platform::OutputFile::Temporary::Named);
   file.SetNewFileMode(0666);
   const bool opened = file.Open(folder / "result");
   ::umask(previous);
@@ -108,7 +108,7 @@ TEST(OutputFile, TemporaryIsPrivateUntilCommitGivesTheFinalMode) {
 
 TEST(OutputFile, NamedTemporaryIsHiddenNextToTheTarget) {
   TempFolder folder;
-  OutputFile file(OutputFile::Temporary::Named);
+  platform::OutputFile file(platform::OutputFile::Temporary::Named);
   ASSERT_TRUE(file.Open(folder / "result"));
   const auto entries = folder.Entries();
   ASSERT_EQ(entries.size(), 1u);
@@ -117,10 +117,11 @@ TEST(OutputFile, NamedTemporaryIsHiddenNextToTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, OutputFileKinds,
-                         ::testing::Values(OutputFile::Temporary::PreferUnnamed,
-                                           OutputFile::Temporary::Named),
+                         ::testing::Values(platform::OutputFile::Temporary::PreferUnnamed,
+                                           platform::OutputFile::Temporary::Named),
                          [](const auto& info) {
-                           return info.param == OutputFile::Temporary::Named ? "Named" : "Unnamed";
+                           return info.param == platform::OutputFile::Temporary::Named ? "Named"
+                                                                                       : "Unnamed";
                          });
 
 }  // namespace

@@ -257,15 +257,14 @@ TEST_F(Rekey, AnAppendBeforeTheNewFileIsNamedKeepsTheOldFile) {
 }
 
 // The entry of folder/name as a walk through folder would find it.
-FolderEntry EntryOf(const std::string& folder, const std::string& name) {
-  FolderEntry entry;
+platform::FolderEntry EntryOf(const std::string& folder, const std::string& name) {
+  platform::FolderEntry entry;
   entry.folder =
-      std::make_shared<FileDescriptor>(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      std::make_shared<platform::File>(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   entry.name = name;
   struct stat status {};
   EXPECT_EQ(::stat((folder + "/" + name).c_str(), &status), 0);
-  entry.device = status.st_dev;
-  entry.inode = status.st_ino;
+  entry.identity = {status.st_dev, status.st_ino};
   entry.size = static_cast<std::uint64_t>(status.st_size);
   return entry;
 }
@@ -297,7 +296,7 @@ TEST_F(Rekey, AWalkedFileIsReplacedOnlyWhereTheWalkFoundIt) {
     WriteFile(path, sealed);
     WriteFile(outside, sealed);
     RekeyOptions options;
-    const FolderEntry entry = EntryOf(folder_.Path(), "sealed");
+    const platform::FolderEntry entry = EntryOf(folder_.Path(), "sealed");
     options.walked = &entry;
     bool swapped = false;
     const auto swap = [&] {
@@ -313,7 +312,7 @@ TEST_F(Rekey, AWalkedFileIsReplacedOnlyWhereTheWalkFoundIt) {
     if (c.when == When::BeforeTheOpen) {
       const RekeyOutcome outcome = Run(path, options);
       EXPECT_EQ(outcome.result, RekeyResult::CannotOpenIn);
-      EXPECT_EQ(outcome.systemError, kEntryChanged);
+      EXPECT_EQ(outcome.systemError, platform::kEntryChanged);
     } else {
       EXPECT_THROW(Run(path, options), FileChangedMeanwhile);
     }
@@ -337,7 +336,7 @@ TEST(InPlaceRewrite, ALinkAtAWalkedNameIsNotFollowedForTheNewFile) {
     ::unlink(path.c_str());
     WriteFile(path, "old");
     WriteFile(folder / "outside", "outside");
-    const FolderEntry entry = EntryOf(folder.Path(), "sealed");
+    const platform::FolderEntry entry = EntryOf(folder.Path(), "sealed");
     InPlaceRewrite rewrite;
     ASSERT_FALSE(rewrite.OpenOld(path, &entry));
     ASSERT_EQ(::rename(path.c_str(), (folder / "moved").c_str()), 0);
@@ -354,7 +353,7 @@ TEST(InPlaceRewrite, ALinkAtAWalkedNameIsNotFollowedForTheNewFile) {
 TEST_F(Rekey, AWalkedFileIsRekeyedInItsFolder) {
   const std::string path = folder_ / "sealed";
   WriteFile(path, Frozen("Gost"));
-  const FolderEntry entry = EntryOf(folder_.Path(), "sealed");
+  const platform::FolderEntry entry = EntryOf(folder_.Path(), "sealed");
   RekeyOptions options;
   options.walked = &entry;
   EXPECT_EQ(Run(path, options).result, RekeyResult::Rekeyed);

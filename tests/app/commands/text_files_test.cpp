@@ -61,7 +61,7 @@ TEST(TextFiles, ReadsADescriptorToItsEnd) {
   const std::string text = "a\r\nb\nc";
   ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
   ::close(fds[1]);
-  EXPECT_EQ(ReadTextLines(fds[0]), (TextLines{"a", "b", "c"}));
+  EXPECT_EQ(ReadTextLines(platform::FileView(fds[0])), (TextLines{"a", "b", "c"}));
   ::close(fds[0]);
 }
 

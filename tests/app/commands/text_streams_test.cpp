@@ -39,7 +39,8 @@ std::string PrintableLines(const std::vector<std::size_t>& lengths, std::string_
 
 class TextStreams : public PerCipher {
  protected:
-  using Stream = void (*)(int, int, std::string_view, TNrv_blockcipher&, const TextStreamOptions&);
+  using Stream = void (*)(platform::FileView, platform::FileView, std::string_view,
+                          TNrv_blockcipher&, const TextStreamOptions&);
 
   // Runs the stream from a file holding input; gives what it wrote, and its error if any.
   std::string Run(Stream stream, const std::string& input, const TextStreamOptions& options,
@@ -48,7 +49,7 @@ class TextStreams : public PerCipher {
     FileDescriptor in(::open((folder_ / "in").c_str(), O_RDONLY));
     FileDescriptor out(::open((folder_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
     try {
-      stream(in.Get(), out.Get(), "pass", Cipher(), options);
+      stream(in, out, "pass", Cipher(), options);
     } catch (const Exception& e) {
       if (!error) throw;
       *error = e.what();
@@ -158,7 +159,7 @@ TEST(LineReader, GivesTheLinesOfSplitLinesInPiecesOfAnyBuffer) {
       SCOPED_TRACE(testing::PrintToString(text.substr(0, 20)) + " buffer " +
                    std::to_string(buffer));
       FileDescriptor fd(::open((folder / "t").c_str(), O_RDONLY));
-      LineReader reader(fd.Get(), buffer);
+      LineReader reader(fd, buffer);
       TextLines lines;
       bool lineOpen = false;
       while (reader.Fill()) {

@@ -1,7 +1,6 @@
-#include "app/commands/posix_file.h"
-
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,9 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/commands/errors.h"
+#include "platform/errors.h"
+#include "platform/file.h"
+#include "platform/file_posix.h"
 
-namespace norvane {
+namespace norvane::platform {
 
 namespace {
 
@@ -25,6 +26,18 @@ void OnInterruptedCall() {
 
 }  // namespace
 
+FileView StandardInput() noexcept {
+  return FileView(STDIN_FILENO);
+}
+
+FileView StandardOutput() noexcept {
+  return FileView(STDOUT_FILENO);
+}
+
+FileView StandardError() noexcept {
+  return FileView(STDERR_FILENO);
+}
+
 void SetInterruptedQuery(InterruptedQuery query) noexcept {
   interruptedQuery = query;
 }
@@ -34,52 +47,57 @@ void ThrowIfInterrupted() {
   if (query != nullptr && query()) throw OperationCancelled();
 }
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = other.Release();
+    native_ = other.Release();
   }
   return *this;
 }
 
-int FileDescriptor::Release() noexcept {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
+NativeHandle File::Release() noexcept {
+  const NativeHandle native = native_;
+  native_ = kClosed;
+  return native;
 }
 
-void FileDescriptor::Close() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+void File::Close() noexcept {
+  if (native_ >= 0) ::close(static_cast<int>(native_));
+  native_ = kClosed;
 }
 
-std::size_t ReadFully(int fd, void* data, std::size_t size) {
+std::optional<std::size_t> ReadOnce(FileView file, void* data, std::size_t size) {
+  const ssize_t got = ::read(Descriptor(file), data, size);
+  if (got >= 0) return static_cast<std::size_t>(got);
+  if (errno == EINTR) return std::nullopt;
+  throw InOutError::FromSystemError(errno);
+}
+
+std::size_t ReadFully(FileView file, void* data, std::size_t size) {
   auto* bytes = static_cast<std::uint8_t*>(data);
   std::size_t done = 0;
   // A read may deliver less than asked without being at the end (pipes, signals); only a read
   // of 0 bytes is the end, so a short chunk never ends the input early.
   while (done < size) {
-    const ssize_t got = ::read(fd, bytes + done, size - done);
-    if (got > 0) {
-      done += static_cast<std::size_t>(got);
-    } else if (got == 0) {
-      break;
-    } else if (errno == EINTR) {
+    const std::optional<std::size_t> got = ReadOnce(file, bytes + done, size - done);
+    if (!got) {
       OnInterruptedCall();
+    } else if (*got == 0) {
+      break;
     } else {
-      throw InOutError::FromSystemError(errno);
+      done += *got;
     }
   }
   return done;
 }
 
-void WriteFully(int fd, const void* data, std::size_t size) {
+void WriteFully(FileView file, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::size_t done = 0;
   // After a short write the rest is offered again: that second write names the reason (no
   // space, a size limit), which all read as "Disk full", or transfers nothing at all.
   while (done < size) {
-    const ssize_t put = ::write(fd, bytes + done, size - done);
+    const ssize_t put = ::write(Descriptor(file), bytes + done, size - done);
     if (put < 0) {
       if (errno != EINTR) throw InOutError::FromSystemError(errno);
       OnInterruptedCall();
@@ -90,19 +108,57 @@ void WriteFully(int fd, const void* data, std::size_t size) {
   }
 }
 
-int LinkDescriptor(int fd, int folder, const std::string& name) noexcept {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  // Without /proc the descriptor itself can be linked, where the system allows it.
-  if (errno != ENOENT) return -1;
-  return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
+void RewindToStart(FileView file) {
+  if (::lseek(Descriptor(file), 0, SEEK_SET) != 0) throw InOutError::FromSystemError(errno);
+}
+
+std::size_t ReadAt(FileView file, void* data, std::size_t size, std::uint64_t offset) {
+  ssize_t got;
+  do {
+    got = ::pread(Descriptor(file), data, size, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw InOutError::FromSystemError(errno);
+  return static_cast<std::size_t>(got);
+}
+
+FileStatus StatusOf(FileView file) {
+  FileStatus status;
+  if (!StatusOf(file, status)) throw InOutError::FromSystemError(errno);
+  return status;
+}
+
+bool StatusOf(FileView file, FileStatus& status) noexcept {
+  struct stat found {};
+  if (::fstat(Descriptor(file), &found) != 0) return false;
+  status = ToFileStatus(found);
+  return true;
+}
+
+bool StatusOfPath(const std::string& path, FileStatus& status, bool followLink) noexcept {
+  struct stat found {};
+  const int result = followLink ? ::stat(path.c_str(), &found) : ::lstat(path.c_str(), &found);
+  if (result != 0) return false;
+  status = ToFileStatus(found);
+  return true;
+}
+
+bool IsTerminalDevice(const std::string& path) noexcept {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  const File device(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  return device.IsOpen() && ::isatty(Descriptor(device)) == 1;
+}
+
+bool NamesSameFile(const std::string& path, const FileIdentity& identity) noexcept {
+  struct stat other {};
+  return ::stat(path.c_str(), &other) == 0 && IdentityOf(other) == identity;
 }
 
 namespace {
 
 std::atomic<int> umaskOfTheRun = -1;
 
-mode_t ReadUmask() noexcept {
+std::uint32_t ReadUmask() noexcept {
   if (FILE* status = std::fopen("/proc/self/status", "re")) {
     char line[256];
     unsigned value = 0;
@@ -111,7 +167,7 @@ mode_t ReadUmask() noexcept {
       found = std::sscanf(line, "Umask: %o", &value) == 1;
     }
     std::fclose(status);
-    if (found) return static_cast<mode_t>(value);
+    if (found) return value;
   }
   // Kernels before 4.7 do not show it. The question sets the narrowest mask for its moment,
   // so a file another thread makes meanwhile is at worst too private.
@@ -122,9 +178,9 @@ mode_t ReadUmask() noexcept {
 
 }  // namespace
 
-mode_t CurrentUmask() noexcept {
+std::uint32_t CurrentUmask() noexcept {
   const int learned = umaskOfTheRun;
-  return learned >= 0 ? static_cast<mode_t>(learned) : ReadUmask();
+  return learned >= 0 ? static_cast<std::uint32_t>(learned) : ReadUmask();
 }
 
 UmaskForTheRun::UmaskForTheRun() noexcept {
@@ -154,10 +210,11 @@ bool InputFile::Open(const std::string& path, bool regularOnly) {
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return false;
   }
   // Non-blocking only for the open itself, so a named pipe without a writer cannot hang it.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.IsOpen()) return OpenFailedForLackOfResources();
+  File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file.IsOpen()) return OpenFailedForLackOfResources();
+  const int fd = Descriptor(file);
   struct stat status {};
-  if (::fstat(fd.Get(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) return false;
   if (regularOnly && !S_ISREG(status.st_mode)) return false;
   if (S_ISFIFO(status.st_mode)) {
     // A named pipe that has no writer yet reads as empty at once when opened non-blocking, which
@@ -165,48 +222,38 @@ bool InputFile::Open(const std::string& path, bool regularOnly) {
     // does, on this descriptor: a writer that already came, wrote and left while a second open
     // waited would leave that open waiting for good. The wait ends on bytes, on the writer
     // leaving, or on an interrupt.
-    pollfd ready{fd.Get(), POLLIN, 0};
+    pollfd ready{fd, POLLIN, 0};
     while (::poll(&ready, 1, -1) < 0) {
       if (errno != EINTR) return false;
       OnInterruptedCall();
     }
   }
-  const int flags = ::fcntl(fd.Get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
-  fd_ = std::move(fd);
-  status_ = status;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+  file_ = std::move(file);
+  status_ = ToFileStatus(status);
   return true;
 }
 
 bool InputFile::Open(const FolderEntry& entry) {
-  FileDescriptor fd(::openat(entry.folder->Get(), entry.name.c_str(),
-                             O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-  if (!fd.IsOpen()) {
+  File file(::openat(Descriptor(*entry.folder), entry.name.c_str(),
+                     O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!file.IsOpen()) {
     // A link put in its place cannot be opened without following it.
     if (errno == ELOOP) errno = kEntryChanged;
     return OpenFailedForLackOfResources();
   }
   struct stat status {};
-  if (::fstat(fd.Get(), &status) != 0) return false;
-  if (!S_ISREG(status.st_mode) || status.st_dev != entry.device || status.st_ino != entry.inode) {
+  if (::fstat(Descriptor(file), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode) || IdentityOf(status) != entry.identity) {
     errno = kEntryChanged;
     return false;
   }
   // The flag was for the open alone, as in the open by path.
-  if (::fcntl(fd.Get(), F_SETFL, 0) != 0) return false;
-  fd_ = std::move(fd);
-  status_ = status;
+  if (::fcntl(Descriptor(file), F_SETFL, 0) != 0) return false;
+  file_ = std::move(file);
+  status_ = ToFileStatus(status);
   return true;
-}
-
-std::uint64_t InputFile::KnownSize() const noexcept {
-  return S_ISREG(status_.st_mode) ? static_cast<std::uint64_t>(status_.st_size) : 0;
-}
-
-bool NamesSameFile(const std::string& path, const struct stat& status) noexcept {
-  struct stat other {};
-  return ::stat(path.c_str(), &other) == 0 && other.st_dev == status.st_dev &&
-         other.st_ino == status.st_ino;
 }
 
 std::string ResolveAgainst(const std::string& baseFolder, const std::string& name) {
@@ -215,4 +262,4 @@ std::string ResolveAgainst(const std::string& baseFolder, const std::string& nam
   return (std::filesystem::path(baseFolder) / path).string();
 }
 
-}  // namespace norvane
+}  // namespace norvane::platform

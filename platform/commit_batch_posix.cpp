@@ -1,5 +1,3 @@
-#include "app/commands/commit_batch.h"
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +6,12 @@
 #include <cerrno>
 #include <set>
 
-#include "app/commands/errors.h"
-#include "app/commands/output_file.h"
+#include "platform/commit_batch.h"
+#include "platform/errors.h"
+#include "platform/file_posix.h"
+#include "platform/output_file.h"
 
-namespace norvane {
+namespace norvane::platform {
 
 struct CommitBatch::Waiting {
   OutputFile file;
@@ -42,7 +42,7 @@ void CommitBatch::Take(OutputFile& result) {
   auto waiting = std::make_unique<Waiting>();
   OutputFile& file = waiting->file;
   file.folder_ = result.folder_;
-  file.fd_ = std::move(result.fd_);
+  file.file_ = std::move(result.file_);
   file.finalName_ = result.finalName_;
   file.temporaryName_ = std::move(result.temporaryName_);
   file.existing_ = result.existing_;
@@ -78,19 +78,19 @@ void CommitBatch::MakeDurableAndName(std::vector<std::unique_ptr<Waiting>> batch
   // One flush of each file system the batch wrote to; where that fails, each file's own.
   // A result is on its folder's file system; results come folder after folder.
   std::set<dev_t> flushed;
-  const FileDescriptor* lastFolder = nullptr;
+  const File* lastFolder = nullptr;
   int failure = 0;
   for (const auto& waiting : batch) {
-    const FileDescriptor* folder = waiting->file.folder_.get();
+    const File* folder = waiting->file.folder_.get();
     if (folder == lastFolder) continue;
     lastFolder = folder;
     struct stat status {};
-    if (::fstat(folder->Get(), &status) != 0) {
+    if (::fstat(Descriptor(*folder), &status) != 0) {
       failure = errno;
       break;
     }
     if (!flushed.insert(status.st_dev).second) continue;
-    if (::syncfs(waiting->file.fd_.Get()) != 0) {
+    if (::syncfs(Descriptor(waiting->file.file_)) != 0) {
       failure = errno;
       break;
     }
@@ -98,9 +98,10 @@ void CommitBatch::MakeDurableAndName(std::vector<std::unique_ptr<Waiting>> batch
   for (auto& waiting : batch) {
     OutputFile& file = waiting->file;
     try {
-      if (failure != 0 && ::fsync(file.fd_.Get()) != 0) throw InOutError::FromSystemError(errno);
+      if (failure != 0 && ::fsync(Descriptor(file.file_)) != 0)
+        throw InOutError::FromSystemError(errno);
       file.Name(true);
-      file.fd_.Close();
+      file.file_.Close();
       folders_.Add(file.folder_);
     } catch (...) {
       file.Discard();
@@ -109,4 +110,4 @@ void CommitBatch::MakeDurableAndName(std::vector<std::unique_ptr<Waiting>> batch
   }
 }
 
-}  // namespace norvane
+}  // namespace norvane::platform

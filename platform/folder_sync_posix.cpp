@@ -1,22 +1,23 @@
-#include "app/commands/folder_sync.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "app/commands/errors.h"
+#include "platform/errors.h"
+#include "platform/file_posix.h"
+#include "platform/folder_sync.h"
 
-namespace norvane {
+namespace norvane::platform {
 
-void FolderSyncs::Add(int folderFd) {
+void FolderSyncs::Add(FileView folder) {
+  const int folderFd = Descriptor(folder);
   struct stat status {};
   if (::fstat(folderFd, &status) != 0) throw InOutError::FromSystemError(errno);
   const std::lock_guard lock(mutex_);
-  auto [entry, added] = folders_.try_emplace({status.st_dev, status.st_ino});
+  auto [entry, added] = folders_.try_emplace(IdentityOf(status));
   if (!added) return;
-  entry->second = FileDescriptor(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+  entry->second = File(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
   if (!entry->second.IsOpen()) {
     const int error = errno;
     folders_.erase(entry);
@@ -24,13 +25,13 @@ void FolderSyncs::Add(int folderFd) {
   }
 }
 
-void FolderSyncs::Add(const std::shared_ptr<const FileDescriptor>& folder) {
+void FolderSyncs::Add(const std::shared_ptr<const File>& folder) {
   {
     // The results of a run come folder after folder: most are in the one before.
     const std::lock_guard lock(mutex_);
     if (folder == last_) return;
   }
-  Add(folder->Get());
+  Add(*folder);
   const std::lock_guard lock(mutex_);
   last_ = folder;
 }
@@ -41,8 +42,9 @@ void FolderSyncs::Sync() {
   auto folders = std::move(folders_);
   folders_.clear();
   for (auto& [identity, folder] : folders) {
-    if (::fsync(folder.Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
+    if (::fsync(Descriptor(folder)) != 0 && errno != EINVAL)
+      throw InOutError::FromSystemError(errno);
   }
 }
 
-}  // namespace norvane
+}  // namespace norvane::platform

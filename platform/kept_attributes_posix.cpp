@@ -1,5 +1,4 @@
-#include "app/commands/kept_attributes.h"
-
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -8,7 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace norvane {
+#include "platform/file_posix.h"
+#include "platform/kept_attributes.h"
+
+namespace norvane::platform {
 
 namespace {
 
@@ -93,17 +95,19 @@ int KeepAttributes(int source, int target) {
 
 }  // namespace
 
-int KeepOwnerAndAttributes(int source, const struct stat& status, int target) {
+int KeepOwnerAndAttributes(FileView sourceFile, const FileStatus& status, FileView targetFile) {
+  const int source = Descriptor(sourceFile);
+  const int target = Descriptor(targetFile);
   struct stat now {};
   if (::fstat(target, &now) != 0) return errno;
   // The owner first: handing a file to another owner clears attributes such as file
   // capabilities, which are given back after.
-  if (now.st_uid != status.st_uid || now.st_gid != status.st_gid) {
-    const uid_t owner = now.st_uid == status.st_uid ? static_cast<uid_t>(-1) : status.st_uid;
-    const gid_t group = now.st_gid == status.st_gid ? static_cast<gid_t>(-1) : status.st_gid;
+  if (now.st_uid != status.owner || now.st_gid != status.group) {
+    const uid_t owner = now.st_uid == status.owner ? static_cast<uid_t>(-1) : status.owner;
+    const gid_t group = now.st_gid == status.group ? static_cast<gid_t>(-1) : status.group;
     if (::fchown(target, owner, group) != 0) return errno;
   }
   return KeepAttributes(source, target);
 }
 
-}  // namespace norvane
+}  // namespace norvane::platform

@@ -1,7 +1,6 @@
-#include "app/commands/output_file.h"
-
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,10 +8,13 @@
 #include <filesystem>
 #include <random>
 
-#include "app/commands/commit_batch.h"
-#include "app/commands/errors.h"
+#include "platform/commit_batch.h"
+#include "platform/errors.h"
+#include "platform/file_posix.h"
+#include "platform/folder_walk.h"
+#include "platform/output_file.h"
 
-namespace norvane {
+namespace norvane::platform {
 
 namespace {
 
@@ -58,34 +60,41 @@ bool IsNameInFolder(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-std::shared_ptr<const FileDescriptor> OpenFolder(const std::filesystem::path& folder) {
-  auto fd = std::make_shared<FileDescriptor>(
-      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd->IsOpen()) return nullptr;
-  return fd;
+// Links the file open as fd, an unnamed one included, under name in folder. Fails with
+// EEXIST, like any link, when the name exists. Returns 0 or -1 with errno set.
+int LinkDescriptor(int fd, int folder, const std::string& name) noexcept {
+  const std::string self = ProcPath(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  // Without /proc the descriptor itself can be linked, where the system allows it.
+  if (errno != ENOENT) return -1;
+  return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
 }
 
 // The kernel's protected_fifos rule at its strictest: in a sticky folder that the group or
 // others may write to, a FIFO, a device or a link owned neither by this user nor by the
 // folder's owner was put there by someone else, to be written into. Undecided counts as
 // planted.
-bool PlantedBySomeoneElse(int folder, const struct stat& file) {
-  if (file.st_uid == ::geteuid()) return false;
+bool PlantedBySomeoneElse(int folder, const FileStatus& file) {
+  if (file.owner == ::geteuid()) return false;
   struct stat status {};
   if (::fstat(folder, &status) != 0) return true;
   const bool shared =
       (status.st_mode & S_ISVTX) != 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  return shared && file.st_uid != status.st_uid;
+  return shared && file.owner != status.st_uid;
 }
 
-bool Same(const struct stat& a, const struct stat& b) noexcept {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// The status of name in folder, a link looked at itself; false with errno set.
+bool StatusAt(int folder, const std::string& name, FileStatus& status) noexcept {
+  struct stat found {};
+  if (::fstatat(folder, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  status = ToFileStatus(found);
+  return true;
 }
 
 // Opens a FIFO or a device for writing; the wait for a FIFO's reader ends on an interrupt.
-FileDescriptor OpenForWriting(int folder, const char* name, int extraFlags) {
+File OpenForWriting(int folder, const char* name, int extraFlags) {
   for (;;) {
-    FileDescriptor fd(::openat(folder, name, O_WRONLY | O_CLOEXEC | O_NOCTTY | extraFlags));
+    File fd(::openat(folder, name, O_WRONLY | O_CLOEXEC | O_NOCTTY | extraFlags));
     if (fd.IsOpen() || errno != EINTR) return fd;
     ThrowIfInterrupted();
   }
@@ -99,24 +108,20 @@ OutputFile::~OutputFile() {
 
 void OutputFile::Discard() noexcept {
   if (committed_) return;
-  fd_.Close();
-  if (!temporaryName_.empty()) ::unlinkat(folder_->Get(), temporaryName_.c_str(), 0);
+  file_.Close();
+  if (!temporaryName_.empty()) ::unlinkat(Descriptor(*folder_), temporaryName_.c_str(), 0);
   temporaryName_.clear();
 }
 
-void OutputFile::Remember(const struct stat& found) noexcept {
-  found_ = std::pair{found.st_dev, found.st_ino};
-}
-
-bool OutputFile::Replaces(const struct stat& status) const noexcept {
-  return found_ && found_->first == status.st_dev && found_->second == status.st_ino;
+bool OutputFile::Replaces(const FileIdentity& identity) const noexcept {
+  return found_ && *found_ == identity;
 }
 
 bool OutputFile::Open(const std::string& path) {
   const std::filesystem::path location(path);
   const std::string name = location.filename().string();
   // The kernel walks the folder part as for any other program, links included.
-  std::shared_ptr<const FileDescriptor> folder = OpenFolder(location.parent_path());
+  std::shared_ptr<const File> folder = OpenFolder(location.parent_path().string());
   if (folder == nullptr) {
     ThrowIfOutOfDescriptors();
     return false;
@@ -128,27 +133,27 @@ bool OutputFile::Open(const std::string& path) {
   return Open(std::move(folder), name);
 }
 
-bool OutputFile::Open(std::shared_ptr<const FileDescriptor> folder, const std::string& name) {
+bool OutputFile::Open(std::shared_ptr<const File> folder, const std::string& name) {
   folder_ = std::move(folder);
   finalName_ = name;
-  struct stat entry {};
-  if (::fstatat(folder_->Get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+  FileStatus entry;
+  if (!StatusAt(Descriptor(*folder_), name, entry)) {
     if (errno != ENOENT) return false;
     return OpenReplacement(nullptr);
   }
-  if (S_ISLNK(entry.st_mode)) {
+  if (entry.kind == FileKind::Link) {
     if (followLink_) return OpenThroughLink(name, entry);
     errno = ELOOP;
     return false;
   }
-  Remember(entry);
-  if (S_ISDIR(entry.st_mode)) {
+  found_ = entry.identity;
+  if (entry.kind == FileKind::Folder) {
     errno = EISDIR;
     return false;
   }
-  if (!S_ISREG(entry.st_mode)) return OpenInPlace(folder_->Get(), name, entry);
+  if (!entry.IsRegular()) return OpenInPlace(*folder_, name, entry);
   if (existing_ == Existing::Refuse) throw OutputExists();
-  if (::faccessat(folder_->Get(), name.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (::faccessat(Descriptor(*folder_), name.c_str(), W_OK, AT_EACCESS) != 0) return false;
   return OpenReplacement(&entry);
 }
 
@@ -161,10 +166,10 @@ bool OutputFile::OpenBeside(const FolderEntry& in, const std::string& path) {
   return Open(in.folder, name);
 }
 
-bool OutputFile::OpenThroughLink(const std::string& name, const struct stat& link) {
+bool OutputFile::OpenThroughLink(const std::string& name, const FileStatus& link) {
   // The kernel follows the link, so one it would not let this user follow is refused here
   // as it would be for any other program; nothing is opened for writing yet.
-  FileDescriptor found(::openat(folder_->Get(), name.c_str(), O_PATH | O_CLOEXEC));
+  File found(::openat(Descriptor(*folder_), name.c_str(), O_PATH | O_CLOEXEC));
   if (!found.IsOpen()) {
     ThrowIfOutOfDescriptors();
     // A dangling link is itself replaced: writing through it could create a file anywhere.
@@ -172,27 +177,30 @@ bool OutputFile::OpenThroughLink(const std::string& name, const struct stat& lin
     if (existing_ == Existing::Refuse) throw OutputExists();
     return OpenReplacement(nullptr);
   }
-  struct stat status {};
-  if (::fstat(found.Get(), &status) != 0) return false;
-  Remember(status);
-  if (S_ISDIR(status.st_mode)) {
+  struct stat reached {};
+  if (::fstat(Descriptor(found), &reached) != 0) return false;
+  const FileStatus status = ToFileStatus(reached);
+  found_ = status.identity;
+  if (status.kind == FileKind::Folder) {
     errno = EISDIR;
     return false;
   }
-  if (!S_ISREG(status.st_mode)) {
-    if (writeInPlace_ && PlantedBySomeoneElse(folder_->Get(), link)) {
+  if (!status.IsRegular()) {
+    if (writeInPlace_ && PlantedBySomeoneElse(Descriptor(*folder_), link)) {
       errno = EACCES;
       return false;
     }
-    return OpenInPlace(found.Get(), "", status);
+    return OpenInPlace(found, "", status);
   }
   if (existing_ == Existing::Refuse) throw OutputExists();
-  if (::faccessat(AT_FDCWD, ProcPath(found.Get()).c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (::faccessat(AT_FDCWD, ProcPath(Descriptor(found)).c_str(), W_OK, AT_EACCESS) != 0) {
+    return false;
+  }
   // The file replaced is the one the kernel reached, in its own folder.
-  const std::filesystem::path target = PathOf(found.Get());
+  const std::filesystem::path target = PathOf(Descriptor(found));
   const std::string targetName = target.filename().string();
   if (!IsNameInFolder(targetName)) return false;
-  folder_ = OpenFolder(target.parent_path());
+  folder_ = OpenFolder(target.parent_path().string());
   if (folder_ == nullptr) {
     ThrowIfOutOfDescriptors();
     return false;
@@ -203,7 +211,9 @@ bool OutputFile::OpenThroughLink(const std::string& name, const struct stat& lin
 
 // found is a FIFO, a device or a socket: name inside folder, or the file folder itself
 // stands for when name is empty (reached through a link).
-bool OutputFile::OpenInPlace(int folder, const std::string& name, const struct stat& found) {
+bool OutputFile::OpenInPlace(FileView folderView, const std::string& name,
+                             const FileStatus& found) {
+  const int folder = Descriptor(folderView);
   if (!writeInPlace_) {
     // A made-up out name never leads into a FIFO: it is a file in the way.
     if (existing_ == Existing::Refuse) throw OutputExists();
@@ -214,18 +224,18 @@ bool OutputFile::OpenInPlace(int folder, const std::string& name, const struct s
     return false;
   }
   if (name.empty()) {
-    fd_ = OpenForWriting(AT_FDCWD, ProcPath(folder).c_str(), 0);
+    file_ = OpenForWriting(AT_FDCWD, ProcPath(folder).c_str(), 0);
   } else {
-    fd_ = OpenForWriting(folder, name.c_str(), O_NOFOLLOW);
+    file_ = OpenForWriting(folder, name.c_str(), O_NOFOLLOW);
   }
-  if (!fd_.IsOpen()) {
+  if (!file_.IsOpen()) {
     ThrowIfOutOfDescriptors();
     return false;
   }
   // Whatever was put there while the open waited is not written to.
   struct stat opened {};
-  if (::fstat(fd_.Get(), &opened) != 0 || !Same(opened, found)) {
-    fd_.Close();
+  if (::fstat(Descriptor(file_), &opened) != 0 || IdentityOf(opened) != found.identity) {
+    file_.Close();
     errno = EACCES;
     return false;
   }
@@ -233,31 +243,30 @@ bool OutputFile::OpenInPlace(int folder, const std::string& name, const struct s
   return true;
 }
 
-bool OutputFile::OpenReplacement(const struct stat* replaced) {
+bool OutputFile::OpenReplacement(const FileStatus* replaced) {
   if (!OpenTemporary()) {
     ThrowIfOutOfDescriptors();
     return false;
   }
   // Only a file this user owned keeps its bits: those of a file someone else planted could
   // hand the result to them.
-  finalMode_ = replaced != nullptr && replaced->st_uid == ::geteuid()
-                   ? replaced->st_mode & 0777
+  finalMode_ = replaced != nullptr && replaced->owner == ::geteuid()
+                   ? replaced->permissions & 0777
                    : newFileMode_ & ~CurrentUmask() & 0777;
   return true;
 }
 
 bool OutputFile::OpenTemporary() {
   if (temporary_ == Temporary::PreferUnnamed) {
-    fd_ =
-        FileDescriptor(::openat(folder_->Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kPrivateMode));
-    if (fd_.IsOpen()) return true;
+    file_ = File(::openat(Descriptor(*folder_), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kPrivateMode));
+    if (file_.IsOpen()) return true;
   }
   // File systems without unnamed files get a uniquely named one, removed on any failure.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
-    fd_ = FileDescriptor(::openat(folder_->Get(), name.c_str(),
-                                  O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, kPrivateMode));
-    if (fd_.IsOpen()) {
+    file_ = File(::openat(Descriptor(*folder_), name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC,
+                          kPrivateMode));
+    if (file_.IsOpen()) {
       temporaryName_ = std::move(name);
       return true;
     }
@@ -266,20 +275,20 @@ bool OutputFile::OpenTemporary() {
   return false;
 }
 
-FileDescriptor OutputFile::ReadBack() const {
-  if (direct_ || !fd_.IsOpen()) return {};
+File OutputFile::ReadBack() const {
+  if (direct_ || !file_.IsOpen()) return {};
   // An unnamed file can be opened again only through its descriptor's entry in /proc.
   if (temporaryName_.empty()) {
-    return FileDescriptor(::open(ProcPath(fd_.Get()).c_str(), O_RDONLY | O_CLOEXEC));
+    return File(::open(ProcPath(Descriptor(file_)).c_str(), O_RDONLY | O_CLOEXEC));
   }
-  return FileDescriptor(
-      ::openat(folder_->Get(), temporaryName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  return File(
+      ::openat(Descriptor(*folder_), temporaryName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
 }
 
 std::string OutputFile::LinkUnderFreshName() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = FreshTemporaryName(finalName_);
-    if (LinkDescriptor(fd_.Get(), folder_->Get(), name) == 0) return name;
+    if (LinkDescriptor(Descriptor(file_), Descriptor(*folder_), name) == 0) return name;
     if (errno != EEXIST) throw InOutError::FromSystemError(errno);
   }
   throw InOutError::FromSystemError(EEXIST);
@@ -289,15 +298,15 @@ std::string OutputFile::LinkUnderFreshName() {
 // process would leave it for others to read.
 void OutputFile::GiveFinalMode() {
   // A file system that keeps no permission bits leaves the private ones, never wider.
-  ::fchmod(fd_.Get(), finalMode_);
+  ::fchmod(Descriptor(file_), finalMode_);
 }
 
 // Linking fails on a name that exists, and so does a rename told not to replace: the file
 // that appeared under the final name while the result was written is kept.
 void OutputFile::NameWithoutReplacing() {
-  const int folder = folder_->Get();
+  const int folder = Descriptor(*folder_);
   if (temporaryName_.empty()) {
-    if (LinkDescriptor(fd_.Get(), folder, finalName_) == 0) return;
+    if (LinkDescriptor(Descriptor(file_), folder, finalName_) == 0) return;
   } else {
     if (::renameat2(folder, temporaryName_.c_str(), folder, finalName_.c_str(), RENAME_NOREPLACE) ==
         0) {
@@ -319,13 +328,13 @@ void OutputFile::NameWithoutReplacing() {
 }
 
 void OutputFile::NameReplacing() {
-  const int folder = folder_->Get();
+  const int folder = Descriptor(*folder_);
   // Nothing was there to replace: the unnamed result takes the name in one step, and a
   // crash leaves nothing of it anywhere else.
   if (LinksDirectly()) {
-    if (LinkDescriptor(fd_.Get(), folder, finalName_) == 0) return;
+    if (LinkDescriptor(Descriptor(file_), folder, finalName_) == 0) return;
     if (errno != EEXIST) throw InOutError::FromSystemError(errno);
-    ::fchmod(fd_.Get(), kPrivateMode);
+    ::fchmod(Descriptor(file_), kPrivateMode);
   }
   // Linux cannot link a file over another: a fresh name first, then the rename.
   if (temporaryName_.empty()) temporaryName_ = LinkUnderFreshName();
@@ -339,7 +348,8 @@ void OutputFile::NameReplacing() {
 void OutputFile::Commit() {
   if (direct_) {
     committed_ = true;
-    if (::close(fd_.Release()) != 0 && errno != EINTR) throw InOutError::FromSystemError(errno);
+    if (::close(static_cast<int>(file_.Release())) != 0 && errno != EINTR)
+      throw InOutError::FromSystemError(errno);
     return;
   }
   if (batch_ != nullptr) {
@@ -353,13 +363,14 @@ void OutputFile::Commit() {
     Discard();
     throw;
   }
-  fd_.Close();
+  file_.Close();
   if (folderSyncs_ != nullptr) {
     folderSyncs_->Add(folder_);
     return;
   }
   // The name itself lives in the folder; some file systems cannot flush a folder at all.
-  if (::fsync(folder_->Get()) != 0 && errno != EINVAL) throw InOutError::FromSystemError(errno);
+  if (::fsync(Descriptor(*folder_)) != 0 && errno != EINVAL)
+    throw InOutError::FromSystemError(errno);
 }
 
 bool OutputFile::LinksDirectly() const noexcept {
@@ -377,7 +388,7 @@ void OutputFile::GiveModeBeforeNaming() {
 
 void OutputFile::Name(bool durable) {
   GiveModeBeforeNaming();
-  if (!durable && ::fsync(fd_.Get()) != 0) throw InOutError::FromSystemError(errno);
+  if (!durable && ::fsync(Descriptor(file_)) != 0) throw InOutError::FromSystemError(errno);
   if (beforeNaming_) beforeNaming_();
   if (existing_ == Existing::Refuse) {
     NameWithoutReplacing();
@@ -387,4 +398,4 @@ void OutputFile::Name(bool durable) {
   committed_ = true;
 }
 
-}  // namespace norvane
+}  // namespace norvane::platform
