@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "platform/errors.h"
 #include "platform/windows_calls.h"
@@ -104,6 +105,42 @@ std::size_t ReadFully(FileView file, void* data, std::size_t size) {
   return done;
 }
 
+std::optional<std::size_t> ReadOnce(FileView file, void* data, std::size_t size) {
+  DWORD got = 0;
+  if (::ReadFile(AsHandle(file), data, CallSize(size), &got, nullptr)) return got;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+  if (error == ERROR_OPERATION_ABORTED) return std::nullopt;
+  windows::ThrowInOut(windows::ErrnoOf(error));
+}
+
+std::size_t ReadAt(FileView file, void* data, std::size_t size, std::uint64_t offset) {
+  // A read at an offset moves a synchronous handle's position on Windows; it is put back.
+  LARGE_INTEGER position{};
+  const LARGE_INTEGER none{};
+  if (!::SetFilePointerEx(AsHandle(file), none, &position, FILE_CURRENT))
+    windows::ThrowInOut(windows::ErrnoOf(::GetLastError()));
+  auto* bytes = static_cast<std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    OVERLAPPED at{};
+    const std::uint64_t where = offset + done;
+    at.Offset = static_cast<DWORD>(where);
+    at.OffsetHigh = static_cast<DWORD>(where >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(AsHandle(file), bytes + done, CallSize(size - done), &got, &at)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      if (error == ERROR_OPERATION_ABORTED) continue;
+      windows::ThrowInOut(windows::ErrnoOf(error));
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  ::SetFilePointerEx(AsHandle(file), position, nullptr, FILE_BEGIN);
+  return done;
+}
+
 void WriteFully(FileView file, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::size_t done = 0;
@@ -184,6 +221,10 @@ FileStatus StatusOf(FileView file) {
   FileStatus status;
   if (!windows::StatusOfHandle(AsHandle(file), status)) windows::ThrowInOut(errno);
   return status;
+}
+
+bool StatusOf(FileView file, FileStatus& status) noexcept {
+  return windows::StatusOfHandle(AsHandle(file), status);
 }
 
 bool StatusOfPath(const std::string& path, FileStatus& status, bool followLink) noexcept {

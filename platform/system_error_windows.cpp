@@ -29,6 +29,7 @@ ErrorCode CodeOfWindowsError(DWORD error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_FILE_TOO_LARGE:
+    case platform::windows::kDiskQuotaExceeded:
       return ErrorCode::DiskFull;
     default:
       return ErrorCode::IoError;

@@ -16,6 +16,9 @@ namespace norvane::platform::windows {
 std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 
+// Not among mingw-w64's names.
+inline constexpr DWORD kDiskQuotaExceeded = 1295;
+
 // The <cerrno> value that the POSIX forms would have set for the same cause.
 int ErrnoOf(DWORD error) noexcept;
 // The Windows code that stands for errorNumber, and the system's own words for it ("Access
@@ -41,8 +44,20 @@ std::wstring PathOf(FileView file);
 // The status of an open handle, false with errno set.
 bool StatusOfHandle(HANDLE handle, FileStatus& status) noexcept;
 
+// The command line's code still names the standard streams by the C runtime's numbers 0, 1
+// and 2. No handle has those values (handles are multiples of four, and 0 is none), so they
+// stand for the streams' handles, whichever those are at the time.
 inline HANDLE AsHandle(FileView file) noexcept {
-  return reinterpret_cast<HANDLE>(file.Native());
+  switch (file.Native()) {
+    case 0:
+      return ::GetStdHandle(STD_INPUT_HANDLE);
+    case 1:
+      return ::GetStdHandle(STD_OUTPUT_HANDLE);
+    case 2:
+      return ::GetStdHandle(STD_ERROR_HANDLE);
+    default:
+      return reinterpret_cast<HANDLE>(file.Native());
+  }
 }
 inline NativeHandle AsNative(HANDLE handle) noexcept {
   return reinterpret_cast<NativeHandle>(handle);

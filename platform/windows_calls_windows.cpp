@@ -29,9 +29,6 @@ namespace {
 
 // One table for both ways: the first row of a Windows code gives its errno, and the first row
 // of an errno the Windows code whose words name it.
-// Not among mingw-w64's names.
-constexpr DWORD kDiskQuotaExceeded = 1295;
-
 struct ErrorPair {
   DWORD windows;
   int posix;
@@ -58,7 +55,7 @@ constexpr ErrorPair kErrors[] = {
     {ERROR_WRITE_PROTECT, EROFS},
     {ERROR_DISK_FULL, ENOSPC},
     {ERROR_HANDLE_DISK_FULL, ENOSPC},
-    {kDiskQuotaExceeded, ENOSPC},  // no errno of its own here; the same "Disk full"
+    {kDiskQuotaExceeded, EDQUOT},
     {ERROR_FILE_TOO_LARGE, EFBIG},
     {ERROR_FILE_EXISTS, EEXIST},
     {ERROR_ALREADY_EXISTS, EEXIST},
