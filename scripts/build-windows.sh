@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Cross-builds Norvane for 64-bit Windows with Debian's mingw-w64 and runs the Windows tests
-# under wine. The cross-built libraries are made once per build folder (build/windows/deps).
-#   scripts/build-windows.sh            build, then test under wine
-#   scripts/build-windows.sh --no-test  build only
+# Cross-builds norvane-cli.exe for 64-bit Windows with Debian's mingw-w64, runs the Windows
+# tests under wine, and packs the zip users download; its path is the last line printed. The
+# cross-built libraries are made once per build folder (build/windows/deps).
+#   scripts/build-windows.sh            build, test under wine, pack
+#   scripts/build-windows.sh --no-test  build and pack only
+# The tests compare the .exe with the Linux build's norvane-cli: $NORVANE_CLI, or
+# build/release/cli/norvane-cli, which is built when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -79,4 +82,22 @@ if [ "$run_tests" -eq 1 ]; then
   trap 'wineserver -k 2>/dev/null || true' EXIT
   wine cmd.exe /c exit </dev/null >/dev/null 2>&1
   ctest --test-dir "$build/release" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$jobs}"
+
+  cli=${NORVANE_CLI:-$PWD/build/release/cli/norvane-cli}
+  if [ ! -x "$cli" ]; then
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/release -j "$jobs" --target norvane-cli
+  fi
+  tests/windows/run.sh "$build/release/cli/norvane-cli.exe" "$cli"
 fi
+
+# The download: the program (without its symbols), the licence and how to run it, with the
+# line ends Notepad shows.
+version=$(sed -n 's/^project(Norvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=norvane-cli-$version-windows-x64
+rm -rf "$build/package" && mkdir -p "$build/package/$name"
+x86_64-w64-mingw32-strip -o "$build/package/$name/norvane-cli.exe" "$build/release/cli/norvane-cli.exe"
+sed 's/$/\r/' LICENSE >"$build/package/$name/LICENSE.txt"
+sed 's/$/\r/' packaging/windows/README-windows.txt >"$build/package/$name/README-windows.txt"
+(cd "$build/package" && zip -q -r -X "$name.zip" "$name")
+echo "$PWD/$build/package/$name.zip"
