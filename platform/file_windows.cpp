@@ -85,6 +85,16 @@ bool windows::RetryAfterAbort(DWORD error) {
 std::size_t ReadFully(FileView file, void* data, std::size_t size) {
   auto* bytes = static_cast<std::uint8_t*>(data);
   std::size_t done = 0;
+  if (windows::IsConsole(AsHandle(file))) {
+    while (done < size) {
+      const std::optional<std::size_t> got =
+          windows::ReadConsoleUtf8(AsHandle(file), bytes + done, size - done);
+      if (!got) ThrowIfInterrupted();
+      if (!got || *got == 0) break;
+      done += *got;
+    }
+    return done;
+  }
   // A pipe delivers what its writer wrote, often less than asked; only a read of nothing, or
   // the writer gone, is the end.
   while (done < size) {
@@ -106,6 +116,8 @@ std::size_t ReadFully(FileView file, void* data, std::size_t size) {
 }
 
 std::optional<std::size_t> ReadOnce(FileView file, void* data, std::size_t size) {
+  if (windows::IsConsole(AsHandle(file)))
+    return windows::ReadConsoleUtf8(AsHandle(file), data, size);
   DWORD got = 0;
   if (::ReadFile(AsHandle(file), data, CallSize(size), &got, nullptr)) return got;
   const DWORD error = ::GetLastError();
@@ -142,6 +154,8 @@ std::size_t ReadAt(FileView file, void* data, std::size_t size, std::uint64_t of
 }
 
 void WriteFully(FileView file, const void* data, std::size_t size) {
+  if (windows::IsConsole(AsHandle(file)))
+    return windows::WriteConsoleUtf8(AsHandle(file), data, size);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::size_t done = 0;
   while (done < size) {

@@ -17,19 +17,26 @@ const bool kStreamsAreBinary = [] {
   return true;
 }();
 
+// The descriptors are the C runtime's numbers of the standard streams, or handles (see
+// terminal_windows.cpp): windows::AsHandle takes both.
+HANDLE HandleOf(int descriptor) noexcept {
+  return windows::AsHandle(FileView(descriptor));
+}
+
 }  // namespace
 
+// _isatty holds for any character device, NUL among them; only a console is a terminal.
 bool IsTerminal(int descriptor) noexcept {
-  // _isatty holds for any character device, NUL among them; only a console is a terminal.
-  const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
-  DWORD mode = 0;
-  return handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_CHAR &&
-         ::GetConsoleMode(handle, &mode) != 0;
+  return windows::IsConsole(HandleOf(descriptor));
 }
 
 void WriteUnchecked(int descriptor, std::string_view text) noexcept {
   (void)kStreamsAreBinary;
-  (void)::_write(descriptor, text.data(), static_cast<unsigned>(text.size()));
+  const HANDLE handle = HandleOf(descriptor);
+  if (windows::IsConsole(handle))
+    return windows::WriteConsoleUtf8(handle, text.data(), text.size());
+  DWORD written = 0;
+  (void)::WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 }  // namespace norvane::platform

@@ -5,6 +5,8 @@
 // causes apart by, and handles as the NativeHandle the headers carry.
 #include <windows.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/file.h"
@@ -40,6 +42,12 @@ bool RetryAfterAbort(DWORD error);
 // inside a walked folder are opened below it, since Win32 opens nothing relative to a handle.
 // A folder the walk holds cannot be renamed meanwhile: it is open without FILE_SHARE_DELETE.
 std::wstring PathOf(FileView file);
+
+// The console in and out in UTF-8 (console_text_windows.cpp). A read gives at most size
+// bytes of the line typed, 0 at Ctrl-Z, nothing when Ctrl-C broke it; a write shows the text.
+bool IsConsole(HANDLE handle) noexcept;
+std::optional<std::size_t> ReadConsoleUtf8(HANDLE console, void* data, std::size_t size);
+void WriteConsoleUtf8(HANDLE console, const void* data, std::size_t size) noexcept;
 
 // The status of an open handle, false with errno set.
 bool StatusOfHandle(HANDLE handle, FileStatus& status) noexcept;

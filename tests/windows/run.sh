@@ -152,8 +152,10 @@ victim=$!
 # unnamed on Linux).
 sleep 3
 kill -0 "$victim" 2>/dev/null || fail "killed run: the run ended before the kill"
-kill -KILL "$victim"
-wait "$victim" 2>/dev/null
+{
+  kill -KILL "$victim"
+  wait "$victim"
+} 2>/dev/null  # bash's own notice of the kill
 kill "$feeder" 2>/dev/null
 wait "$feeder" 2>/dev/null
 # The system closes the dead process's handles, and the temporary file goes with the last.
@@ -163,6 +165,40 @@ for _ in $(seq 50); do
 done
 holds "killed run" killed
 rm -rf killed feed
+
+# 7. Ctrl-C half way (SIGINT, which wine hands to the program as the console's Ctrl-C): the
+# Linux program's status and message, and nothing left.
+head -c 300000000 /dev/zero >zeros.bin
+for side in exe linux; do
+  mkdir interrupted
+  if [ "$side" = exe ]; then run=("${launcher[@]}" "$exe"); else run=("$linux"); fi
+  (cd interrupted && exec "${run[@]}" encrypt-file --passphrase-file ../pass -q -c IDEA --threads 1 \
+    -o out~nrv ../zeros.bin 2>"../$side.err") &
+  victim=$!
+  sleep 1
+  kill -INT "$victim"
+  wait "$victim"
+  echo $? >"$side.status"
+  sleep 0.5
+  holds "Ctrl-C ($side)" interrupted
+  rm -rf interrupted
+done
+same "Ctrl-C: status" exe.status linux.status
+[ "$(cat exe.status)" = 130 ] || fail "Ctrl-C: status $(cat exe.status), not 130"
+same "Ctrl-C: message" exe.err linux.err
+rm -f zeros.bin exe.* linux.*
+
+# 8. The passphrase typed at the console prompt (a pseudo-terminal, which wine makes the
+# program's console): not shown, and read as UTF-8 whatever the console's code page.
+printf 'café\n' >cafe
+chmod 600 cafe
+"$linux" encrypt-file --passphrase-file cafe -q -o linux~nrv plain.bin
+"$root/tests/windows/console.py" --type café --type café "${launcher[@]}" "$exe" encrypt-file -q \
+  -o exe~nrv plain.bin >shown || fail "console prompt: encrypt-file failed: $(cat shown)"
+same "console prompt: container" exe~nrv linux~nrv
+grep -q 'Passphrase:' shown || fail "console prompt: no prompt shown"
+! grep -q 'caf' shown || fail "console prompt: the passphrase was shown"
+rm -f cafe shown exe~nrv linux~nrv
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
