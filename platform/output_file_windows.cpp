@@ -23,6 +23,8 @@ using windows::AsNative;
 namespace {
 
 constexpr DWORD kNoSharing = 0;
+// Windows 10 1607's class of the rename with flags; mingw-w64 names it only for later targets.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 
 bool MarkForDeletion(HANDLE file, bool deleted) noexcept {
   FILE_DISPOSITION_INFO disposition{};
@@ -31,17 +33,28 @@ bool MarkForDeletion(HANDLE file, bool deleted) noexcept {
                                       sizeof disposition) != 0;
 }
 
-// false with errno set; the rename fails with ERROR_ALREADY_EXISTS when replace is off.
+// false with errno set; the rename fails with ERROR_ALREADY_EXISTS when replace is off. The
+// POSIX form of the rename (Windows 10 1607 on, NTFS) replaces a file that others still hold
+// open, as a file rewritten in place is while its lock is held; where the system has no such
+// form, the classic rename is the one left.
 bool RenameByHandle(HANDLE file, const std::wstring& target, bool replace) {
   const std::size_t nameBytes = target.size() * sizeof(wchar_t);
   std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  rename->ReplaceIfExists = replace ? TRUE : FALSE;
   rename->RootDirectory = nullptr;
   rename->FileNameLength = static_cast<DWORD>(nameBytes);
   std::copy(target.begin(), target.end(), rename->FileName);
-  if (::SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
-    return true;
+  const auto size = static_cast<DWORD>(buffer.size());
+  rename->Flags =
+      FILE_RENAME_FLAG_POSIX_SEMANTICS | (replace ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS : 0);
+  if (::SetFileInformationByHandle(file, kFileRenameInfoEx, rename, size)) return true;
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+      error != ERROR_INVALID_FUNCTION)
+    return windows::FailWithLastError();
+  rename->Flags = 0;
+  rename->ReplaceIfExists = replace ? TRUE : FALSE;
+  if (::SetFileInformationByHandle(file, FileRenameInfo, rename, size)) return true;
   return windows::FailWithLastError();
 }
 

@@ -13,7 +13,9 @@
 
 #include "platform/errors.h"
 #include "platform/file.h"
+#include "platform/file_lock.h"
 #include "platform/folder_walk.h"
+#include "platform/kept_attributes.h"
 #include "platform/output_file.h"
 
 namespace norvane::platform {
@@ -167,6 +169,31 @@ TEST_F(WindowsFiles, InputsThatAreNoFilesAreRefusedWithTheirCause) {
   errno = 0;
   EXPECT_FALSE(out.Open(PathOf(u8"sub")));
   EXPECT_EQ(errno, EISDIR);
+}
+
+TEST_F(WindowsFiles, RewriteLocksTheOriginalKeepsItsAccessListAndReplacesIt) {
+  Put(u8"data~nrv", "old");
+  InputFile old;
+  ASSERT_TRUE(old.Open(PathOf(u8"data~nrv"), true));
+  ASSERT_TRUE(TryLockForRewrite(old.Handle()));
+  InputFile second;
+  ASSERT_TRUE(second.Open(PathOf(u8"data~nrv"), true));
+  EXPECT_FALSE(TryLockForRewrite(second.Handle())) << "the lock belongs to the first handle";
+  second.Close();
+  OutputFile rewritten;
+  ASSERT_TRUE(rewritten.Open(PathOf(u8"data~nrv")));
+  EXPECT_TRUE(rewritten.Replaces(old.Status().identity));
+  WriteAll(rewritten, "new");
+  {
+    const File written = rewritten.ReadBack();
+    EXPECT_EQ(KeepOwnerAndAttributes(old.Handle(), old.Status(), written), 0) << errno;
+  }
+  // Windows from 10 1607 on NTFS renames over a file still open; wine, like older systems,
+  // only over one that nobody holds.
+  old.Close();
+  rewritten.Commit();
+  EXPECT_EQ(Content(u8"data~nrv"), "new");
+  EXPECT_EQ(Names(), std::vector<std::string>{"data~nrv"});
 }
 
 TEST(WindowsErrors, SystemFailuresGetThePosixTextsAndWindowsReasons) {
