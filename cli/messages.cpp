@@ -29,8 +29,7 @@ bool IsWriteError(int errorNumber) {
 }
 
 bool IsReadBeyondEndOfFile(const InOutError& error) {
-  return error.SystemErrorNumber() == 0 &&
-         std::strcmp(error.what(), InOutError::ReadBeyondEndOfFile().what()) == 0;
+  return error.Code() == ErrorCode::ReadBeyondEndOfFile;
 }
 
 // "name: reason", or the reason alone when there is no name to give.

@@ -171,10 +171,10 @@ SecretBytes ReadPassphraseText(const Origin& origin, bool confirm) {
     }
     case PassphraseSource::Descriptor:
       if (!platform::PassphraseDescriptorsSupported()) {
-        throw Exception(ErrorCode::PassphraseSourceFailed,
-                        {std::string(origin.optionPrefix) + "-fd",
-                         "not available on this system; use " + std::string(origin.optionPrefix) +
-                             "-file"});
+        throw Exception(
+            ErrorCode::PassphraseSourceFailed,
+            {std::string(origin.optionPrefix) + "-fd",
+             "not available on this system; use " + std::string(origin.optionPrefix) + "-file"});
       }
       break;
   }

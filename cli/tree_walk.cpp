@@ -28,7 +28,7 @@ void Walk(const std::shared_ptr<const platform::File>& folder, const std::string
       if (const auto sub = platform::OpenSubfolder(*folder, name)) {
         Walk(sub, child, command, result);
       } else {
-        // ELOOP: a link put in its place since the look.
+        // Also a link put in its place since the look, which is not followed.
         result.failures.push_back(child + ": " + SystemReason(errno));
       }
     } else if (status.IsRegular() && TakenByCommand(command, name)) {

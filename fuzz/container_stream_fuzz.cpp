@@ -138,8 +138,8 @@ Made StreamRun(bool encrypt, const std::string& in, const Choices& choices,
   PipeFeed feed(in, choices.pieces);
   try {
     if (encrypt) {
-      EncryptStream(feed.ReadEnd(), sink, kPassphrase, cipher);
-    } else if (!DecryptStream(feed.ReadEnd(), sink, kPassphrase, cipher)) {
+      EncryptStream(platform::FileView(feed.ReadEnd()), sink, kPassphrase, cipher);
+    } else if (!DecryptStream(platform::FileView(feed.ReadEnd()), sink, kPassphrase, cipher)) {
       FUZZ_CHECK(made.bytes.empty());
       made.failure = "refused";
     }

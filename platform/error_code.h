@@ -67,7 +67,7 @@ enum class ErrorCode {
   AgePassphraseSaltMalformed,
   AgePassphraseWorkFactorMalformed,
   AgePassphraseBodyWrongLength,
-  AgeHeaderMacWrong,  // found by verifying the header alone
+  AgeHeaderMacMismatchOnVerify,  // found by verifying the header alone
   // Its MAC and its chunks.
   AgeHeaderMacMismatch,
   AgeEndsBeforePayload,
@@ -89,9 +89,11 @@ enum class ErrorCode {
   ArmorShortLineBeforeEnd,
   ArmorLineWrongLength,
   ArmorBase64NotCanonical,
+  // Stays the last line, naming the last code, so that the tests walk every code.
+  Last = ArmorBase64NotCanonical,
 };
 
-// One past the last code, for walking them all.
-inline constexpr int kErrorCodeCount = static_cast<int>(ErrorCode::ArmorBase64NotCanonical) + 1;
+// How many codes there are: they number from 0 up.
+inline constexpr int kErrorCodeCount = static_cast<int>(ErrorCode::Last) + 1;
 
 }  // namespace norvane

@@ -164,7 +164,7 @@ const char* ErrorPattern(ErrorCode code) noexcept {
       return QT_TRANSLATE_NOOP(
           "norvane::CommandTexts",
           "Damaged age file: the passphrase recipient's body has the wrong length");
-    case ErrorCode::AgeHeaderMacWrong:
+    case ErrorCode::AgeHeaderMacMismatchOnVerify:
       return QT_TRANSLATE_NOOP("norvane::CommandTexts",
                                "Damaged age file: the header does not match its MAC");
     case ErrorCode::AgeHeaderMacMismatch:

@@ -49,7 +49,8 @@ class File {
   bool IsOpen() const noexcept { return native_ != kClosed; }
   NativeHandle Native() const noexcept { return native_; }
   FileView View() const noexcept { return FileView(native_); }
-  operator FileView() const noexcept { return View(); }  // NOLINT: a File is lent by value
+  // Lent wherever a FileView is asked for, as a string is to a string_view.
+  operator FileView() const noexcept { return View(); }
   NativeHandle Release() noexcept;
   void Close() noexcept;
 

@@ -15,8 +15,8 @@ namespace norvane::platform {
 // folder); null with errno set when it cannot be opened.
 std::shared_ptr<const File> OpenFolder(const std::string& path);
 
-// The folder name inside folder, never through a link (ELOOP: a link is in its place); null
-// with errno set when it cannot be opened.
+// The folder name inside folder, never through a link; null with errno set when it cannot be
+// opened or a link is in its place.
 std::shared_ptr<const File> OpenSubfolder(const File& folder, const std::string& name);
 
 // The names in folder but "." and "..", sorted, so that the order of the files does not depend

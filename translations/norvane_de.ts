@@ -274,6 +274,70 @@
         <source>Damaged age armor: the Base64 is not canonical</source>
         <translation>Beschädigte ASCII-Hülle der age-Datei: das Base64 ist nicht kanonisch</translation>
     </message>
+    <message>
+        <source>The out file exists</source>
+        <translation>Die Ausgabedatei existiert bereits</translation>
+    </message>
+    <message>
+        <source>in use by another rekey or migrate (it holds the file&apos;s lock); try again once that has ended</source>
+        <translation>von einem anderen rekey oder migrate belegt (es hält die Sperre der Datei); versuchen Sie es erneut, sobald es beendet ist</translation>
+    </message>
+    <message>
+        <source>changed by another program meanwhile; the file is kept as it is now</source>
+        <translation>inzwischen von einem anderen Programm geändert; die Datei bleibt, wie sie jetzt ist</translation>
+    </message>
+    <message>
+        <source>the new container does not decrypt to the old one&apos;s bytes; the file is kept</source>
+        <translation>der neue Container entschlüsselt nicht zu den Bytes des alten; die Datei bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>The passphrase is longer than %1 bytes</source>
+        <translation>Die Passphrase ist länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Character %1 of the passphrase is not in the Windows-1252 character set; --format age takes any UTF-8 text</source>
+        <translation>Zeichen %1 der Passphrase gehört nicht zum Zeichensatz Windows-1252; --format age nimmt jeden UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>no terminal to ask for the passphrase; use %1-file or %1-fd</source>
+        <translation>kein Terminal, um nach der Passphrase zu fragen; verwenden Sie %1-file oder %1-fd</translation>
+    </message>
+    <message>
+        <source>cannot read the passphrase from the terminal</source>
+        <translation>die Passphrase lässt sich nicht vom Terminal lesen</translation>
+    </message>
+    <message>
+        <source>the passphrases do not match</source>
+        <translation>die Passphrasen stimmen nicht überein</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The scrypt work factor must be from %1 to %2</source>
+        <translation>Der scrypt-Arbeitsfaktor muss zwischen %1 und %2 liegen</translation>
+    </message>
+    <message>
+        <source>The new age file does not give back the old one&apos;s plaintext; the file is kept</source>
+        <translation>Die neue age-Datei ergibt nicht den Klartext der alten; die Datei bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>The new age file does not give back the container&apos;s plaintext; it was not kept</source>
+        <translation>Die neue age-Datei ergibt nicht den Klartext des Containers; sie wurde nicht behalten</translation>
+    </message>
+    <message>
+        <source>The new age file cannot be read back to check it; write it to a regular file</source>
+        <translation>Die neue age-Datei lässt sich zur Prüfung nicht zurücklesen; schreiben Sie sie in eine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header does not match its MAC</source>
+        <translation>Beschädigte age-Datei: der Dateikopf passt nicht zu seinem MAC</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: no begin line</source>
+        <translation>Beschädigte ASCII-Hülle der age-Datei: keine Anfangszeile</translation>
+    </message>
 </context>
 <context>
     <name>norvane::ErrorReport</name>

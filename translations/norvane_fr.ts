@@ -274,6 +274,70 @@
         <source>Damaged age armor: the Base64 is not canonical</source>
         <translation>Armure ASCII du fichier age endommagée&#xa0;: le Base64 n’est pas canonique</translation>
     </message>
+    <message>
+        <source>The out file exists</source>
+        <translation>Le fichier de sortie existe</translation>
+    </message>
+    <message>
+        <source>in use by another rekey or migrate (it holds the file&apos;s lock); try again once that has ended</source>
+        <translation>utilisé par un autre rekey ou migrate (il détient le verrou du fichier)&#xa0;; réessayez une fois celui-ci terminé</translation>
+    </message>
+    <message>
+        <source>changed by another program meanwhile; the file is kept as it is now</source>
+        <translation>modifié entre-temps par un autre programme&#xa0;; le fichier est conservé tel qu’il est maintenant</translation>
+    </message>
+    <message>
+        <source>the new container does not decrypt to the old one&apos;s bytes; the file is kept</source>
+        <translation>le nouveau conteneur ne se déchiffre pas en les octets de l’ancien&#xa0;; le fichier est conservé</translation>
+    </message>
+    <message>
+        <source>The passphrase is longer than %1 bytes</source>
+        <translation>La phrase secrète dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>Character %1 of the passphrase is not in the Windows-1252 character set; --format age takes any UTF-8 text</source>
+        <translation>Le caractère %1 de la phrase secrète n’appartient pas au jeu de caractères Windows-1252&#xa0;; --format age accepte tout texte UTF-8</translation>
+    </message>
+    <message>
+        <source>no terminal to ask for the passphrase; use %1-file or %1-fd</source>
+        <translation>aucun terminal pour demander la phrase secrète&#xa0;; utilisez %1-file ou %1-fd</translation>
+    </message>
+    <message>
+        <source>cannot read the passphrase from the terminal</source>
+        <translation>impossible de lire la phrase secrète depuis le terminal</translation>
+    </message>
+    <message>
+        <source>the passphrases do not match</source>
+        <translation>les phrases secrètes ne correspondent pas</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>The scrypt work factor must be from %1 to %2</source>
+        <translation>Le facteur de travail scrypt doit être compris entre %1 et %2</translation>
+    </message>
+    <message>
+        <source>The new age file does not give back the old one&apos;s plaintext; the file is kept</source>
+        <translation>Le nouveau fichier age ne redonne pas le texte clair de l’ancien&#xa0;; le fichier est conservé</translation>
+    </message>
+    <message>
+        <source>The new age file does not give back the container&apos;s plaintext; it was not kept</source>
+        <translation>Le nouveau fichier age ne redonne pas le texte clair du conteneur&#xa0;; il n’a pas été conservé</translation>
+    </message>
+    <message>
+        <source>The new age file cannot be read back to check it; write it to a regular file</source>
+        <translation>Le nouveau fichier age ne peut pas être relu pour le vérifier&#xa0;; écrivez-le dans un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Damaged age file: the header does not match its MAC</source>
+        <translation>Fichier age endommagé&#xa0;: l’en-tête ne correspond pas à son MAC</translation>
+    </message>
+    <message>
+        <source>Damaged age armor: no begin line</source>
+        <translation>Armure ASCII du fichier age endommagée&#xa0;: aucune ligne de début</translation>
+    </message>
 </context>
 <context>
     <name>norvane::ErrorReport</name>

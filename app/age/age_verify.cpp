@@ -42,7 +42,7 @@ std::optional<OpenedAgeHeader> OpenAgeHeader(platform::FileView fd, std::string_
   opened.fileKey = *fileKey;
   SecureFillObject(*fileKey, 0);
   if (!EqualConstantTime(HeaderMac(opened.fileKey, header.macInput), header.mac)) {
-    throw AgeError(ErrorCode::AgeHeaderMacWrong);
+    throw AgeError(ErrorCode::AgeHeaderMacMismatchOnVerify);
   }
   // The stanza opened, so its work factor is a canonical number within maxWorkFactor.
   opened.workFactor = std::stoi(header.stanzas.front().args[2]);

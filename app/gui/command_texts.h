@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "crypto/exception.h"
+
 namespace norvane {
 
 // The window's language for a text that comes from app/commands: the commands speak the
@@ -9,5 +11,9 @@ namespace norvane {
 // translates them here, at its boundary, keeping the names and numbers they carry. Without a
 // translation, or for a text it does not know, the text comes back unchanged, byte for byte.
 QString TranslatedCommandText(const QString& english);
+
+// The window's language for an error, made from its code and arguments; without a
+// translation, its English text byte for byte.
+QString TranslatedError(const Exception& error);
 
 }  // namespace norvane

@@ -15,6 +15,8 @@ QString ErrorReportText(const QString& message) {
 QString CurrentExceptionMessage() {
   try {
     throw;
+  } catch (const Exception& error) {
+    return TranslatedError(error);
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   } catch (...) {
@@ -27,7 +29,7 @@ void RunGuarded(MessagePresenter& presenter, const std::function<void()>& body) 
     body();
   } catch (...) {
     try {
-      presenter.ShowError(ErrorReportText(TranslatedCommandText(CurrentExceptionMessage())));
+      presenter.ShowError(ErrorReportText(CurrentExceptionMessage()));
     } catch (...) {
       // Showing the report failed as well (out of memory, most likely); there is nobody
       // left to tell, and the event loop must not see the exception.

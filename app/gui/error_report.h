@@ -15,7 +15,8 @@ QString ErrorReportText(const QString& message);
 // further, so no exception reaches Qt's event loop and the window stays usable.
 void RunGuarded(MessagePresenter& presenter, const std::function<void()>& body) noexcept;
 
-// The message of the exception being handled; call it only inside a catch block.
+// The message of the exception being handled, in the window's language (Norvane's own errors
+// by their code); call it only inside a catch block.
 QString CurrentExceptionMessage();
 
 }  // namespace norvane

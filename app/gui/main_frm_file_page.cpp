@@ -152,7 +152,7 @@ std::optional<std::size_t> TMainFrm::RunNamedCommand(const ReplacingCommand& com
           progressLabel);
       break;
     } catch (const OperationCancelled& cancelled) {
-      presenter_.ShowInformation(TranslatedCommandText(QString::fromUtf8(cancelled.what())));
+      presenter_.ShowInformation(TranslatedError(cancelled));
       return std::nullopt;
     } catch (const OutputExists&) {
       if (replaceExisting ||

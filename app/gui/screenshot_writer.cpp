@@ -140,8 +140,8 @@ bool Draw(const Sample& sample, const QString& home, const QString& out) {
       TranslatedCommandText("The out filename must be different from the in filename"));
   ok = Save(Shown(*information), out, QStringLiteral("message%1.png").arg(sample.suffix)) && ok;
   information->hide();
-  auto error = MakeErrorBox(
-      ErrorReportText(TranslatedCommandText("Cannot open file " + documents + "/missing.txt")));
+  auto error = MakeErrorBox(ErrorReportText(TranslatedError(
+      Exception(ErrorCode::CannotOpenFile, {(documents + "/missing.txt").toStdString()}))));
   ok = Save(Shown(*error), out, QStringLiteral("error%1.png").arg(sample.suffix)) && ok;
   error->hide();
   auto question = MakeQuestionBox(TMainFrm::ReplaceQuestion(documents + u'/' + sample.chosen));

@@ -13,7 +13,7 @@
 #include "app/age/age_verify.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_lock.h"
-#include "app/commands/posix_file.h"
+#include "platform/file.h"
 #include "tests/app/age/age_test_support.h"
 #include "tests/app/commands/temp_folder.h"
 
@@ -31,7 +31,7 @@ const std::string kNew = "ein neues Passwort, länger als zweiunddreißig Zeiche
 
 // The header check of the file at path: its work factor, or -1 for a wrong passphrase.
 int HeaderWorkFactor(const std::string& path, std::string_view passphrase) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const platform::File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   const auto opened = OpenAgeHeader(file, passphrase, kDefaultMaxWorkFactor);
   return opened ? opened->workFactor : -1;
 }
@@ -110,7 +110,7 @@ TEST_F(AgeRekey, RefusalsLeaveTheFileAsItWas) {
             RekeyResult::Unchanged);
   {
     // Another run holds the file.
-    const FileDescriptor other(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    const platform::File other(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
     LockForRewrite(other);
     EXPECT_THROW(RekeyAgeFile(path_, kOld, kNew, Options()), FileInUse);
   }

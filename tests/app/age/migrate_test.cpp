@@ -11,9 +11,9 @@
 #include "app/age/age_errors.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_lock.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/rekey_command.h"
 #include "crypto/cipher_list.h"
+#include "platform/file.h"
 #include "tests/app/age/age_test_support.h"
 #include "tests/app/commands/temp_folder.h"
 #include "tests/support/vectors.h"
@@ -139,7 +139,7 @@ TEST_F(Migrate, APlaintextByteChangedOnTheWayOrALockedContainerKeepsNothing) {
   }
   EXPECT_TRUE(changed);
   // Another rekey or migrate holds the container.
-  const FileDescriptor other(::open((folder_ / "idea~nrv").c_str(), O_RDONLY | O_CLOEXEC));
+  const platform::File other(::open((folder_ / "idea~nrv").c_str(), O_RDONLY | O_CLOEXEC));
   LockForRewrite(other);
   EXPECT_THROW(MigrateContainerCommand("idea~nrv", "idea.age", kFrozenPassphrase, kNewPassphrase,
                                        {algorithms_, &checkBlocks}, options_),

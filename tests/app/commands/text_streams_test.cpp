@@ -7,9 +7,9 @@
 
 #include "app/commands/display_text.h"
 #include "app/commands/line_splitter.h"
-#include "app/commands/posix_file.h"
 #include "app/commands/text_streams.h"
 #include "crypto/exception.h"
+#include "platform/file.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/support/expect_error.h"
 
@@ -46,8 +46,8 @@ class TextStreams : public PerCipher {
   std::string Run(Stream stream, const std::string& input, const TextStreamOptions& options,
                   std::string* error = nullptr) {
     WriteFile(folder_ / "in", input);
-    FileDescriptor in(::open((folder_ / "in").c_str(), O_RDONLY));
-    FileDescriptor out(::open((folder_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    platform::File in(::open((folder_ / "in").c_str(), O_RDONLY));
+    platform::File out(::open((folder_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
     try {
       stream(in, out, "pass", Cipher(), options);
     } catch (const Exception& e) {
@@ -158,7 +158,7 @@ TEST(LineReader, GivesTheLinesOfSplitLinesInPiecesOfAnyBuffer) {
     for (const std::size_t buffer : {1, 2, 3, 7, 64, 5000}) {
       SCOPED_TRACE(testing::PrintToString(text.substr(0, 20)) + " buffer " +
                    std::to_string(buffer));
-      FileDescriptor fd(::open((folder / "t").c_str(), O_RDONLY));
+      platform::File fd(::open((folder / "t").c_str(), O_RDONLY));
       LineReader reader(fd, buffer);
       TextLines lines;
       bool lineOpen = false;
