@@ -91,6 +91,14 @@ if [ "$run_tests" -eq 1 ]; then
   tests/windows/run.sh "$build/release/cli/norvane-cli.exe" "$cli"
 fi
 
+# One self-contained program: it may load only Windows' own DLLs.
+foreign=$(x86_64-w64-mingw32-objdump -p "$build/release/cli/norvane-cli.exe" |
+  sed -n 's/^\s*DLL Name: //p' | grep -viE '^(kernel32|advapi32|bcrypt|msvcrt|user32|ntdll)\.dll$' || true)
+if [ -n "$foreign" ]; then
+  echo "norvane-cli.exe needs DLLs that Windows does not have: $foreign" >&2
+  exit 1
+fi
+
 # The download: the program (without its symbols), the licence and how to run it, with the
 # line ends Notepad shows.
 version=$(sed -n 's/^project(Norvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
