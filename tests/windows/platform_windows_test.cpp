@@ -203,9 +203,11 @@ TEST(WindowsErrors, SystemFailuresGetThePosixTextsAndWindowsReasons) {
   };
   // The reasons are the system's own sentences (wine words them its own way), put after a
   // colon: no full stop, no line break.
-  for (const Case& c :
-       {Case{ENOENT, "File not found"}, Case{EACCES, "File access denied"},
-        Case{ENOSPC, "Disk full"}, Case{ENOTDIR, "Invalid filename"}, Case{EIO, "I/O error 5"}}) {
+  for (const Case& c : {Case{ENOENT, "File not found"}, Case{EACCES, "File access denied"},
+                        Case{EROFS, "File access denied"}, Case{ENOSPC, "Disk full"},
+                        Case{EDQUOT, "Disk full"}, Case{EFBIG, "Disk full"},
+                        Case{ENOTDIR, "Invalid filename"}, Case{ELOOP, "Invalid filename"},
+                        Case{EMFILE, "Too many open files"}, Case{EIO, "I/O error 5"}}) {
     const InOutError error = InOutError::FromSystemError(c.error);
     EXPECT_STREQ(error.what(), c.text);
     const std::string reason = error.SystemReason();
