@@ -13,16 +13,19 @@ using windows::AsHandle;
 using windows::AsNative;
 using windows::FailWithLastError;
 
+// The streams by their C numbers, which windows::AsHandle looks up at each call: a view kept
+// from before GiveBack swapped standard input for a pipe reads the pipe, as descriptor 0 does
+// after a dup2.
 FileView StandardInput() noexcept {
-  return FileView(AsNative(::GetStdHandle(STD_INPUT_HANDLE)));
+  return FileView(0);
 }
 
 FileView StandardOutput() noexcept {
-  return FileView(AsNative(::GetStdHandle(STD_OUTPUT_HANDLE)));
+  return FileView(1);
 }
 
 FileView StandardError() noexcept {
-  return FileView(AsNative(::GetStdHandle(STD_ERROR_HANDLE)));
+  return FileView(2);
 }
 
 File& File::operator=(File&& other) noexcept {

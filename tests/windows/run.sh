@@ -82,6 +82,9 @@ for cipher in "${ciphers[@]}"; do
   win encrypt-file "${key[@]}" -c "$cipher" - <plain.bin >stream.exe~nrv || fail "$cipher: .exe stream"
   "$linux" encrypt-file "${key[@]}" -c "$cipher" - <plain.bin >stream.linux~nrv
   same "$cipher stream container" stream.exe~nrv stream.linux~nrv
+  # Read from a pipe, the first bytes that tell a container from an age file are given back.
+  cat stream.linux~nrv | win decrypt-file "${key[@]}" - >stream.out || fail "$cipher: .exe stream decryption"
+  same "$cipher stream decryption" plain.bin stream.out
   rm -f exe.* linux.* stream.*
 done
 
