@@ -6,6 +6,7 @@
 #include "app/commands/file_lock.h"
 #include "platform/folder_walk.h"
 #include "platform/kept_attributes.h"
+#include "platform/replace_while_open.h"
 
 namespace norvane {
 
@@ -92,6 +93,9 @@ std::optional<RekeyOutcome> InPlaceRewrite::Replace() {
   // until the new file has the name.
   new_.SetBeforeNaming([this] {
     if (!Unchanged()) throw FileChangedMeanwhile();
+    // A system that cannot name a file over an open one gets the old file closed here, after
+    // its last check: until the naming, nothing of this run holds it.
+    if (!platform::ReplacesWhileOpen(old_.Handle())) old_.Close();
   });
   new_.Commit();
   old_.Close();

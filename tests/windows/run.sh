@@ -203,6 +203,37 @@ grep -q 'Passphrase:' shown || fail "console prompt: no prompt shown"
 ! grep -q 'caf' shown || fail "console prompt: the passphrase was shown"
 rm -f cafe shown exe~nrv linux~nrv
 
+# 9. Files rewritten in place: the .exe rekeys the Linux program's container and age file,
+# which Linux then opens with the new passphrase and not with the old; it verifies as Linux
+# does, and migrates a container into an age file that Linux opens. Nothing else is left.
+printf 'the new one\n' >new
+chmod 600 new
+mkdir rewritten
+"$linux" encrypt-file "${key[@]}" -c Blowfish -o rewritten/data~nrv large.bin
+"$linux" encrypt-file "${key[@]}" --format age --work-factor 10 -o rewritten/data.age large.bin
+for file in data~nrv data.age; do
+  win rekey "${key[@]}" --new-passphrase-file new "rewritten/$file" || fail "rekey $file: the .exe failed"
+  "$linux" decrypt-file --passphrase-file new -q -o rekeyed.out "rewritten/$file"
+  same "rekey $file: Linux opens it with the new passphrase" large.bin rekeyed.out
+  "$linux" decrypt-file "${key[@]}" -o old.out "rewritten/$file" 2>/dev/null &&
+    fail "rekey $file: the old passphrase still opens it"
+  rm -f rekeyed.out old.out
+done
+for passphrase in pass new; do
+  win verify --passphrase-file "$passphrase" rewritten/data~nrv >exe.out 2>exe.err
+  echo $? >exe.status
+  "$linux" verify --passphrase-file "$passphrase" rewritten/data~nrv >linux.out 2>linux.err
+  echo $? >linux.status
+  for stream in out err status; do same "verify with $passphrase: $stream" exe.$stream linux.$stream; done
+done
+grep -q Blowfish exe.out || fail "verify: the new passphrase's cipher is not named"
+cp rewritten/data~nrv rewritten/moved~nrv
+win migrate --passphrase-file new -q rewritten/moved~nrv || fail "migrate: the .exe failed"
+"$linux" decrypt-file --passphrase-file new -q -o migrated.out rewritten/moved.age
+same "migrate: Linux opens the age file" large.bin migrated.out
+holds "rewritten in place" rewritten data~nrv data.age moved~nrv moved.age
+rm -rf rewritten new exe.* linux.* migrated.out
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
