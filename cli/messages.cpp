@@ -1,7 +1,6 @@
 #include "cli/messages.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "app/age/age_errors.h"
 #include "app/commands/errors.h"
@@ -18,7 +17,9 @@ namespace {
 bool IsWriteError(int errorNumber) {
   switch (errorNumber) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
     case EROFS:
     case EPIPE:
@@ -40,7 +41,7 @@ std::string Named(const std::string& name, const std::string& reason) {
 }  // namespace
 
 std::string SystemReason(int errorNumber) {
-  return std::strerror(errorNumber);
+  return InOutError::FromSystemError(errorNumber).SystemReason();
 }
 
 std::string ProbeOpenFailure(const std::string& path, bool forWriting) {

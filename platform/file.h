@@ -153,8 +153,13 @@ struct FolderEntry {
 };
 
 // The errno of an input that a walk found but that is no longer that regular file (a link,
-// a FIFO or another file put in its place).
+// a FIFO or another file put in its place). Where <cerrno> has no ESTALE (Windows), a number
+// that none of its errors has stands for it.
+#ifdef ESTALE
 inline constexpr int kEntryChanged = ESTALE;
+#else
+inline constexpr int kEntryChanged = 150;
+#endif
 
 // A file opened for reading only. Folders are refused like files that do not exist, and so is
 // anything but a regular file when regularOnly is set (a device would never end). A process

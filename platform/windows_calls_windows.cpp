@@ -1,6 +1,7 @@
 #include "platform/windows_calls.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/errors.h"
 
@@ -55,7 +56,8 @@ constexpr ErrorPair kErrors[] = {
     {ERROR_WRITE_PROTECT, EROFS},
     {ERROR_DISK_FULL, ENOSPC},
     {ERROR_HANDLE_DISK_FULL, ENOSPC},
-    {kDiskQuotaExceeded, EDQUOT},
+    // <cerrno> has no EDQUOT here; a quota reached is a full disk, as users know it.
+    {kDiskQuotaExceeded, ENOSPC},
     {ERROR_FILE_TOO_LARGE, EFBIG},
     {ERROR_FILE_EXISTS, EEXIST},
     {ERROR_ALREADY_EXISTS, EEXIST},
@@ -71,7 +73,16 @@ constexpr ErrorPair kErrors[] = {
     {ERROR_INVALID_HANDLE, EBADF},
     {ERROR_CRC, EIO},
     {ERROR_BUSY, EBUSY},
+    // "The volume for a file has been externally altered so that the opened file is no longer
+    // valid": the file a walk found is not the one under its name now.
+    {ERROR_FILE_INVALID, kEntryChanged},
 };
+
+const ErrorPair* RowOf(int errorNumber) noexcept {
+  for (const ErrorPair& pair : kErrors)
+    if (pair.posix == errorNumber) return &pair;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -82,16 +93,19 @@ int ErrnoOf(DWORD error) noexcept {
 }
 
 DWORD WindowsErrorOf(int errorNumber) noexcept {
-  for (const ErrorPair& pair : kErrors)
-    if (pair.posix == errorNumber) return pair.windows;
-  return ERROR_GEN_FAILURE;
+  const ErrorPair* row = RowOf(errorNumber);
+  return row != nullptr ? row->windows : ERROR_GEN_FAILURE;
 }
 
 std::string SystemWords(int errorNumber) {
+  // An errno that no Windows error stands for (EISDIR, which the file calls set themselves),
+  // or one whose error the system has no words for, is worded by the C runtime.
+  const ErrorPair* row = RowOf(errorNumber);
+  if (row == nullptr) return std::strerror(errorNumber);
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, WindowsErrorOf(errorNumber), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      nullptr, row->windows, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring words(text, length);
   ::LocalFree(text);
   // The system ends its sentences with a full stop and a line break; the program's messages
@@ -99,7 +113,7 @@ std::string SystemWords(int errorNumber) {
   while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' ||
                             words.back() == L' ' || words.back() == L'.'))
     words.pop_back();
-  if (words.empty()) return "I/O error " + std::to_string(errorNumber);
+  if (words.empty()) return std::strerror(errorNumber);  // a system without words for it
   return Utf8(words);
 }
 

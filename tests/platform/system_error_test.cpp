@@ -3,10 +3,7 @@
 #include <cerrno>
 
 #include "platform/errors.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/file.h"
 
 namespace norvane::test {
 namespace {
@@ -16,21 +13,8 @@ struct SystemNumber {
   ErrorCode code;
 };
 
-// The system's numbers that users know by name; any other is "I/O error <n>".
-#ifdef _WIN32
-const SystemNumber kNamed[] = {
-    {ERROR_FILE_NOT_FOUND, ErrorCode::FileNotFound},
-    {ERROR_PATH_NOT_FOUND, ErrorCode::FileNotFound},
-    {ERROR_INVALID_NAME, ErrorCode::InvalidFilename},
-    {ERROR_FILENAME_EXCED_RANGE, ErrorCode::InvalidFilename},
-    {ERROR_TOO_MANY_OPEN_FILES, ErrorCode::TooManyOpenFiles},
-    {ERROR_ACCESS_DENIED, ErrorCode::FileAccessDenied},
-    {ERROR_WRITE_PROTECT, ErrorCode::FileAccessDenied},
-    {ERROR_DISK_FULL, ErrorCode::DiskFull},
-    {ERROR_HANDLE_DISK_FULL, ErrorCode::DiskFull},
-    {ERROR_CRC, ErrorCode::IoError},
-};
-#else
+// The errno values that users know by name; any other is "I/O error <n>". They are errno
+// values on Windows too: its file calls turn GetLastError into the one POSIX would give.
 const SystemNumber kNamed[] = {
     {ENOENT, ErrorCode::FileNotFound},
     {ENAMETOOLONG, ErrorCode::InvalidFilename},
@@ -42,12 +26,16 @@ const SystemNumber kNamed[] = {
     {EPERM, ErrorCode::FileAccessDenied},
     {EROFS, ErrorCode::FileAccessDenied},
     {ENOSPC, ErrorCode::DiskFull},
+#ifdef EDQUOT
     {EDQUOT, ErrorCode::DiskFull},
+#endif
     {EFBIG, ErrorCode::DiskFull},
     {EIO, ErrorCode::IoError},
     {EEXIST, ErrorCode::IoError},
+    // Set by the file calls themselves, with no system error of their own on Windows.
+    {EISDIR, ErrorCode::IoError},
+    {platform::kEntryChanged, ErrorCode::IoError},
 };
-#endif
 
 TEST(SystemErrors, MapOntoTheCodesUsersKnowAndKeepTheirNumber) {
   for (const SystemNumber& entry : kNamed) {
@@ -55,10 +43,13 @@ TEST(SystemErrors, MapOntoTheCodesUsersKnowAndKeepTheirNumber) {
     EXPECT_EQ(error.Code(), entry.code) << entry.number;
     EXPECT_EQ(error.SystemErrorNumber(), entry.number);
     EXPECT_EQ(error.Message(), ErrorText(entry.code, {std::to_string(entry.number)}));
-    // The system's own words, on one line, for a program that has room for them.
+    // The system's own words, as one clause that a message puts after a colon: no line
+    // break, no full stop.
     const std::string reason = error.SystemReason();
-    EXPECT_FALSE(reason.empty()) << entry.number;
-    EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+    ASSERT_FALSE(reason.empty()) << entry.number;
+    EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << reason;
+    EXPECT_NE(reason.back(), '.') << reason;
+    EXPECT_NE(reason, "I/O error " + std::to_string(entry.number)) << "no words for it";
   }
 }
 

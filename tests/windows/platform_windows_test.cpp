@@ -1,5 +1,5 @@
 // The Windows forms of the file calls, run under wine: what a folder holds after each way a
-// result can end, names outside ASCII, and the error texts of Windows' own failures.
+// result can end, and names outside ASCII.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -194,27 +194,6 @@ TEST_F(WindowsFiles, RewriteLocksTheOriginalKeepsItsAccessListAndReplacesIt) {
   rewritten.Commit();
   EXPECT_EQ(Content(u8"data~nrv"), "new");
   EXPECT_EQ(Names(), std::vector<std::string>{"data~nrv"});
-}
-
-TEST(WindowsErrors, SystemFailuresGetThePosixTextsAndWindowsReasons) {
-  struct Case {
-    int error;
-    const char* text;
-  };
-  // The reasons are the system's own sentences (wine words them its own way), put after a
-  // colon: no full stop, no line break.
-  for (const Case& c : {Case{ENOENT, "File not found"}, Case{EACCES, "File access denied"},
-                        Case{EROFS, "File access denied"}, Case{ENOSPC, "Disk full"},
-                        Case{EDQUOT, "Disk full"}, Case{EFBIG, "Disk full"},
-                        Case{ENOTDIR, "Invalid filename"}, Case{ELOOP, "Invalid filename"},
-                        Case{EMFILE, "Too many open files"}, Case{EIO, "I/O error 5"}}) {
-    const InOutError error = InOutError::FromSystemError(c.error);
-    EXPECT_STREQ(error.what(), c.text);
-    const std::string reason = error.SystemReason();
-    ASSERT_FALSE(reason.empty());
-    EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << reason;
-    EXPECT_NE(reason.back(), '.') << reason;
-  }
 }
 
 }  // namespace

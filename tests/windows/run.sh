@@ -234,6 +234,18 @@ same "migrate: Linux opens the age file" large.bin migrated.out
 holds "rewritten in place" rewritten data~nrv data.age moved~nrv moved.age
 rm -rf rewritten new exe.* linux.* migrated.out
 
+# 10. The system's reason in a message is Windows' own ("The system cannot find the file
+# specified", wine's "File not found"), not the C library's words that Linux prints; the rest
+# of the message and the status are Linux's.
+win decrypt-file "${key[@]}" missing~nrv 2>exe.err
+exe_status=$?
+"$linux" decrypt-file "${key[@]}" missing~nrv 2>linux.err
+linux_status=$?
+[ "$exe_status" = "$linux_status" ] || fail "missing IN: status $exe_status from the .exe, $linux_status from Linux"
+grep -q '^norvane-cli: missing~nrv: .' exe.err || fail "missing IN: the .exe says '$(cat exe.err)'"
+! grep -q 'No such file or directory' exe.err || fail "missing IN: the .exe gives the C library's reason"
+rm -f exe.err linux.err
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
