@@ -78,8 +78,15 @@ const char* ErrorPattern(ErrorCode code) noexcept {
     case ErrorCode::PassphraseNotUtf8:
       return QT_TRANSLATE_NOOP("norvane::CommandTexts", "The passphrase is not valid UTF-8 text");
     case ErrorCode::NoTerminalForPassphrase:
+#ifdef _WIN32
+      // Windows hands its programs handles, not numbered descriptors: %1-fd is refused there,
+      // and what the passphrase is asked in is the console.
+      return QT_TRANSLATE_NOOP("norvane::CommandTexts",
+                               "no console to ask for the passphrase; use %1-file");
+#else
       return QT_TRANSLATE_NOOP("norvane::CommandTexts",
                                "no terminal to ask for the passphrase; use %1-file or %1-fd");
+#endif
     case ErrorCode::CannotReadPassphraseFromTerminal:
       return QT_TRANSLATE_NOOP("norvane::CommandTexts",
                                "cannot read the passphrase from the terminal");

@@ -57,9 +57,15 @@ const FrozenText kFrozen[] = {
      "Character 3 of the passphrase is not in the Windows-1252 character set; --format age "
      "takes any UTF-8 text"},
     {ErrorCode::PassphraseNotUtf8, {}, "The passphrase is not valid UTF-8 text"},
+#ifdef _WIN32
+    {ErrorCode::NoTerminalForPassphrase,
+     {"--new-passphrase"},
+     "no console to ask for the passphrase; use --new-passphrase-file"},
+#else
     {ErrorCode::NoTerminalForPassphrase,
      {"--new-passphrase"},
      "no terminal to ask for the passphrase; use --new-passphrase-file or --new-passphrase-fd"},
+#endif
     {ErrorCode::CannotReadPassphraseFromTerminal,
      {},
      "cannot read the passphrase from the terminal"},

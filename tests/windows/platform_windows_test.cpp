@@ -17,6 +17,7 @@
 #include "platform/folder_walk.h"
 #include "platform/kept_attributes.h"
 #include "platform/output_file.h"
+#include "platform/replace_while_open.h"
 
 namespace norvane::platform {
 namespace {
@@ -188,9 +189,9 @@ TEST_F(WindowsFiles, RewriteLocksTheOriginalKeepsItsAccessListAndReplacesIt) {
     const File written = rewritten.ReadBack();
     EXPECT_EQ(KeepOwnerAndAttributes(old.Handle(), old.Status(), written), 0) << errno;
   }
-  // Windows from 10 1607 on NTFS renames over a file still open; wine, like older systems,
-  // only over one that nobody holds.
-  old.Close();
+  // Windows 10 on NTFS renames over a file still open; wine, FAT and network shares only over
+  // one that nobody holds. The volume's answer must be true: the rename fails otherwise.
+  if (!ReplacesWhileOpen(old.Handle())) old.Close();
   rewritten.Commit();
   EXPECT_EQ(Content(u8"data~nrv"), "new");
   EXPECT_EQ(Names(), std::vector<std::string>{"data~nrv"});

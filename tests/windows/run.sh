@@ -246,6 +246,18 @@ grep -q '^norvane-cli: missing~nrv: .' exe.err || fail "missing IN: the .exe say
 ! grep -q 'No such file or directory' exe.err || fail "missing IN: the .exe gives the C library's reason"
 rm -f exe.err linux.err
 
+# 11. With no console to ask in (a scheduled task, mintty), the .exe names the one option that
+# works there, not the descriptor that Windows has not; the status is Linux's.
+setsid "${launcher[@]}" "$exe" encrypt-file -q -o nothing~nrv plain.bin </dev/null 2>exe.err
+exe_status=$?
+setsid "$linux" encrypt-file -q -o nothing~nrv plain.bin </dev/null 2>linux.err
+linux_status=$?
+[ "$exe_status" = "$linux_status" ] || fail "no console: status $exe_status from the .exe, $linux_status from Linux"
+[ "$(cat exe.err)" = "norvane-cli: no console to ask for the passphrase; use --passphrase-file" ] ||
+  fail "no console: the .exe says '$(cat exe.err)'"
+[ ! -e nothing~nrv ] || fail "no console: an OUT was left"
+rm -f exe.err linux.err
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
