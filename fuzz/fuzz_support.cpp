@@ -10,6 +10,7 @@
 #include "crypto/cipher_list.h"
 #include "crypto/cpu_features.h"
 #include "crypto/sha1.h"
+#include "platform/file.h"
 #include "tests/app/commands/reference_modes.h"
 
 namespace norvane::fuzz {
@@ -41,6 +42,9 @@ std::vector<std::unique_ptr<TNrv_blockcipher>>& Components() {
 }
 
 const std::string& ScratchFolder() {
+  // The umask is learned once for the whole run, as the command-line tool does for a run of
+  // files: read for every command, it cost each output a read of /proc/self/status.
+  static const platform::UmaskForTheRun umask;
   static const std::string folder = MakeScratchFolder();
   return folder;
 }
