@@ -118,6 +118,9 @@ class PipeFeed {
         if (put <= 0) return;
         done += static_cast<std::size_t>(put);
       }
+      // Nothing follows the last piece but the end, which the reader meets in a read of its
+      // own anyway: closing at once spares it a wait for this loop to see the pipe empty.
+      if (done == bytes.size()) return;
       for (int waiting = 0; !stop_ && waiting >= 0;) {
         if (::ioctl(fd, FIONREAD, &waiting) != 0) return;
         if (waiting > 0)

@@ -59,7 +59,8 @@ MemoryFile::~MemoryFile() {
 }
 
 void MemoryFile::Fill(std::string_view bytes) {
-  FUZZ_CHECK(::ftruncate(fd_, 0) == 0);
+  // Written over the last input's bytes and then cut to length: emptied first, the file gave
+  // its pages back only to take them again, zeroed, for every input.
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put =
@@ -67,6 +68,7 @@ void MemoryFile::Fill(std::string_view bytes) {
     FUZZ_CHECK(put > 0);
     done += static_cast<std::size_t>(put);
   }
+  FUZZ_CHECK(::ftruncate(fd_, static_cast<off_t>(bytes.size())) == 0);
 }
 
 const std::string& ContainerCheckBlock(std::size_t cipher) {
