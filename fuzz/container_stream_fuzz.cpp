@@ -198,7 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Choices choices = ReadChoices(provider, fuzz::Components().size());
   const std::string plain = provider.ConsumeRemainingBytesAsString();
   const std::string& checkBlock = fuzz::ContainerCheckBlock(choices.cipher);
-  const std::string container = choices.rightCheckBlock ? checkBlock + plain : plain;
+  // The plaintext itself where it is the container: no copy of it to allocate.
+  const std::string withCheckBlock = choices.rightCheckBlock ? checkBlock + plain : "";
+  const std::string& container = choices.rightCheckBlock ? withCheckBlock : plain;
   const AlgorithmList algorithms = fuzz::SelectCipher(choices.cipher, choices.portable);
   TNrv_blockcipher& cipher = algorithms.SelectedCipher();
   FileCommandOptions threaded;
