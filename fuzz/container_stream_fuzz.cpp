@@ -118,6 +118,9 @@ class PipeFeed {
         if (put <= 0) return;
         done += static_cast<std::size_t>(put);
       }
+      // Nothing follows the last piece but the end, which the reader meets in a read of its
+      // own anyway: closing at once spares it a wait for this loop to see the pipe empty.
+      if (done == bytes.size()) return;
       for (int waiting = 0; !stop_ && waiting >= 0;) {
         if (::ioctl(fd, FIONREAD, &waiting) != 0) return;
         if (waiting > 0)
@@ -195,7 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Choices choices = ReadChoices(provider, fuzz::Components().size());
   const std::string plain = provider.ConsumeRemainingBytesAsString();
   const std::string& checkBlock = fuzz::ContainerCheckBlock(choices.cipher);
-  const std::string container = choices.rightCheckBlock ? checkBlock + plain : plain;
+  // The plaintext itself where it is the container: no copy of it to allocate.
+  const std::string withCheckBlock = choices.rightCheckBlock ? checkBlock + plain : "";
+  const std::string& container = choices.rightCheckBlock ? withCheckBlock : plain;
   const AlgorithmList algorithms = fuzz::SelectCipher(choices.cipher, choices.portable);
   TNrv_blockcipher& cipher = algorithms.SelectedCipher();
   FileCommandOptions threaded;

@@ -77,9 +77,13 @@ FileCommandResult Encrypt(const std::string& in, const std::string& out,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kHeaderBytes) return 0;
   const Choices choices = ReadChoices(data, size - kHeaderBytes, fuzz::Components().size());
-  const std::string rest(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
-  const std::string container =
-      choices.rightCheckBlock ? fuzz::ContainerCheckBlock(choices.cipher) + rest : rest;
+  // Made in one copy of the input's bytes: every allocation is a fresh block under the
+  // address sanitizer's quarantine, with its pages to fault in.
+  const std::string container = [&] {
+    std::string made = choices.rightCheckBlock ? fuzz::ContainerCheckBlock(choices.cipher) : "";
+    made.append(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
+    return made;
+  }();
   static fuzz::MemoryFile in;
   in.Fill(container);
   const std::string& folder = fuzz::ScratchFolder();

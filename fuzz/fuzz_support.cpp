@@ -10,6 +10,7 @@
 #include "crypto/cipher_list.h"
 #include "crypto/cpu_features.h"
 #include "crypto/sha1.h"
+#include "platform/file.h"
 #include "tests/app/commands/reference_modes.h"
 
 namespace norvane::fuzz {
@@ -41,6 +42,9 @@ std::vector<std::unique_ptr<TNrv_blockcipher>>& Components() {
 }
 
 const std::string& ScratchFolder() {
+  // The umask is learned once for the whole run, as the command-line tool does for a run of
+  // files: read for every command, it cost each output a read of /proc/self/status.
+  static const platform::UmaskForTheRun umask;
   static const std::string folder = MakeScratchFolder();
   return folder;
 }
@@ -55,7 +59,8 @@ MemoryFile::~MemoryFile() {
 }
 
 void MemoryFile::Fill(std::string_view bytes) {
-  FUZZ_CHECK(::ftruncate(fd_, 0) == 0);
+  // Written over the last input's bytes and then cut to length: emptied first, the file gave
+  // its pages back only to take them again, zeroed, for every input.
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put =
@@ -63,6 +68,7 @@ void MemoryFile::Fill(std::string_view bytes) {
     FUZZ_CHECK(put > 0);
     done += static_cast<std::size_t>(put);
   }
+  FUZZ_CHECK(::ftruncate(fd_, static_cast<off_t>(bytes.size())) == 0);
 }
 
 const std::string& ContainerCheckBlock(std::size_t cipher) {

@@ -80,10 +80,11 @@ run_one() {
   [ -f "$root/fuzz/$target.dict" ] && extra+=("-dict=$root/fuzz/$target.dict")
   local code=0
   # libFuzzer stops itself after SECONDS; the outer limit only catches a target that hangs
-  # before its loop or while reading its corpus.
+  # before its loop or while reading its corpus. Each corpus folder has one writer, the target
+  # itself, so it is not read again every second for inputs from other processes (-reload=0).
   (cd "$out" && timeout --kill-after=10 $((seconds + 120)) \
     "$root/$fuzz_build/fuzz/$target" -max_total_time="$seconds" \
-    -max_len="${max_len[$target]}" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_len="${max_len[$target]}" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 -reload=0 \
     "${extra[@]}" "$corpus" "$root/fuzz/corpus/$target" >"$out/log" 2>&1) || code=$?
   echo "$code" >"$out/status"
 }

@@ -228,8 +228,9 @@ bool InputFile::Open(const std::string& path, bool regularOnly) {
       OnInterruptedCall();
     }
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+  // Of the flags the open set, only O_NONBLOCK is one that F_SETFL changes: clearing them all
+  // clears it alone, without a call to read them first.
+  if (::fcntl(fd, F_SETFL, 0) != 0) return false;
   file_ = std::move(file);
   status_ = ToFileStatus(status);
   return true;
