@@ -11,10 +11,11 @@
 #include "app/age/age_rekey.h"
 #include "app/age/age_verify.h"
 #include "app/commands/container_cipher.h"
+#include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/rekey_command.h"
+#include "app/jobs/file_job.h"
 #include "cli/file_jobs.h"
-#include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/passphrase_input.h"
@@ -35,19 +36,11 @@ bool GoOn(std::uint64_t, std::uint64_t) {
   return !InterruptFlag::Raised();
 }
 
-// Whether a FILE starts like an age file; a walked one is looked at through its entry, so a
-// link put in its place is not followed even for that look.
+// Whether a FILE starts like an age file; a walked one is looked at through its entry.
 bool IsAgeIn(const std::string& path) {
-  const platform::FolderEntry* entry = WalkedEntry(path);
-  if (entry == nullptr) return age::IsAgeFile(path);
-  platform::InputFile file;
-  if (!file.Open(*entry)) return false;  // its own run says what became of it
-  std::uint8_t first[age::kAgeDetectBytes];
-  try {
-    return age::LooksLikeAge({first, platform::ReadFully(file.Handle(), first, sizeof first)});
-  } catch (const InOutError&) {
-    return false;
-  }
+  jobs::Endpoint file = jobs::Endpoint::Named(path);
+  file.walked = WalkedEntry(path);
+  return jobs::FormatOf(file) == jobs::Format::Age;
 }
 
 // Which of the FILEs are age files; standard input is told later, by VerifyOne.
@@ -198,26 +191,17 @@ struct VerifyRun {
   int maxWorkFactor;
 };
 
-// Whether standard input is an age file, told by its first bytes; they are given back for the
-// reader that follows. Read only once the passphrase has been, which may come first on it.
-bool StandardInputIsAge() {
-  std::uint8_t first[age::kAgeDetectBytes];
-  const std::size_t read = platform::ReadFully(platform::StandardInput(), first, sizeof first);
-  GiveBack(platform::kStandardInput, {reinterpret_cast<const char*>(first), read});
-  return age::LooksLikeAge({first, read});
-}
-
 // What opens the open file, or nothing for an incorrect passphrase: an age file's header and
 // its MAC (the payload not read), a container's check block.
-std::optional<std::string> Verdict(platform::FileView fd, bool isAge, const VerifyRun& run) {
+std::optional<std::string> Verdict(ByteSource& in, bool isAge, const VerifyRun& run) {
   if (isAge) {
     const std::optional<age::OpenedAgeHeader> opened =
-        age::OpenAgeHeader(fd, run.passphrase.text.View(), run.maxWorkFactor);
+        age::OpenAgeHeader(in, run.passphrase.text.View(), run.maxWorkFactor);
     if (!opened) return std::nullopt;
     return "age (work factor " + std::to_string(opened->workFactor) + ")";
   }
   if (!run.candidates) throw run.passphrase.containerRefusal.value();
-  const std::optional<std::size_t> found = IdentifyContainer(fd, *run.candidates, GoOn);
+  const std::optional<std::size_t> found = IdentifyContainer(in, *run.candidates);
   if (!found) return std::nullopt;
   return run.tried.Item(*found).text;
 }
@@ -230,9 +214,14 @@ int VerifyOne(const std::string& path, bool isAge, const VerifyRun& run, std::st
   return Guarded(label, [&] {
     platform::InputFile file;
     if (!standardInput && !OpenToVerify(file, path)) return int{kExitFailure};
+    // Standard input is read only once the passphrase has been, which may come first on it.
+    PeekingReader& stdinReader = StandardInputReader();
+    const ProgressCallback goOn = GoOn;
+    ProgressReport cancel(goOn, 0);
+    FdSource fileSource = CancellableSource(file.Handle(), cancel);
     const std::optional<std::string> verdict =
-        standardInput ? Verdict(platform::StandardInput(), StandardInputIsAge(), run)
-                      : Verdict(file.Handle(), isAge, run);
+        standardInput ? Verdict(stdinReader, jobs::StartsLikeAge(stdinReader), run)
+                      : Verdict(fileSource, isAge, run);
     line =
         EscapeControls(label) + ": " +
         verdict.value_or(std::string(FileCommandMessage(FileCommandResult::IncorrectPassphrase))) +

@@ -205,10 +205,11 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
     // straight from it. Small bodies keep the small
     // buffer and spare wiping the large one.
     SecretBytes::Fixed<kLargeBufferBytes> buffer;
-    TransformSerially(direction, cipher, input.Handle(), sink, progress,
-                      {buffer.Data(), kLargeBufferBytes});
+    FdSource in = CancellableSource(input.Handle(), progress);
+    TransformSerially(direction, cipher, in, sink, progress, {buffer.Data(), kLargeBufferBytes});
   } else {
-    TransformSerially(direction, cipher, input.Handle(), sink, progress);
+    FdSource in = CancellableSource(input.Handle(), progress);
+    TransformSerially(direction, cipher, in, sink, progress);
   }
   cipher.Wipe();
   input.Close();

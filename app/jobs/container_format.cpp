@@ -1,0 +1,74 @@
+// The container as a format of the front door.
+#include <optional>
+
+#include "app/commands/container_cipher.h"
+#include "app/commands/container_stream.h"
+#include "app/jobs/file_format.h"
+#include "app/jobs/job_options.h"
+
+namespace norvane::jobs {
+
+namespace {
+
+ByteSink ToSink(age::ByteSink& out) {
+  return [&out](const std::uint8_t* data, std::size_t size) { out.Write(data, size); };
+}
+
+class Container final : public FileFormat {
+ public:
+  std::size_t RecogniseBytes() const noexcept override { return 0; }
+  // A container has no mark of its own: whatever no other format claims is read as one, and
+  // its check block decides.
+  bool Recognises(std::span<const std::uint8_t>) const noexcept override { return true; }
+
+  FileCommandOutcome EncryptFile(const FileJob& job) const override {
+    return EncryptFileCommand(job.in.name, job.out.name, job.passphrase->ContainerForm(),
+                              CiphersFor(job), ContainerOptions(job));
+  }
+
+  FileCommandOutcome DecryptFile(const FileJob& job) const override {
+    const std::string_view passphrase = job.passphrase->ContainerForm();
+    const AlgorithmList& ciphers = CiphersFor(job);
+    FileCommandOptions options = ContainerOptions(job);
+    std::optional<ContainerCheckBlocks> own;
+    if (!job.cipher && !options.candidates) options.candidates = &own.emplace(passphrase, ciphers);
+    return DecryptFileCommand(job.in.name, job.out.name, passphrase, ciphers, options);
+  }
+
+  FileCommandOutcome EncryptStream(const FileJob& job, ByteSource& in,
+                                   age::ByteSink& out) const override {
+    norvane::EncryptStream(in, ToSink(out), job.passphrase->ContainerForm(),
+                           CiphersFor(job).SelectedCipher(), job.options.progress);
+    return MakeFileCommandOutcome(FileCommandResult::Encrypted);
+  }
+
+  FileCommandOutcome DecryptStream(const FileJob& job, ByteSource& in,
+                                   age::ByteSink& out) const override {
+    const std::string_view passphrase = job.passphrase->ContainerForm();
+    const AlgorithmList& ciphers = CiphersFor(job);
+    if (job.cipher) {
+      const bool opened = norvane::DecryptStream(in, ToSink(out), passphrase,
+                                                 ciphers.SelectedCipher(), job.options.progress);
+      return MakeFileCommandOutcome(opened ? FileCommandResult::Decrypted
+                                           : FileCommandResult::IncorrectPassphrase);
+    }
+    std::optional<ContainerCheckBlocks> own;
+    const ContainerCheckBlocks& candidates =
+        job.options.checkBlocks ? *job.options.checkBlocks : own.emplace(passphrase, ciphers);
+    const std::optional<std::size_t> found = DecryptStreamOfAnyCipher(
+        in, ToSink(out), passphrase, candidates, ciphers, job.options.progress);
+    FileCommandOutcome outcome = MakeFileCommandOutcome(
+        found ? FileCommandResult::Decrypted : FileCommandResult::IncorrectPassphrase);
+    outcome.cipher = found;
+    return outcome;
+  }
+};
+
+}  // namespace
+
+const FileFormat& ContainerFormat() {
+  static const Container format;
+  return format;
+}
+
+}  // namespace norvane::jobs

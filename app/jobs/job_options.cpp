@@ -1,0 +1,49 @@
+#include "app/jobs/job_options.h"
+
+#include <memory>
+#include <vector>
+
+#include "crypto/cipher_list.h"
+
+namespace norvane::jobs {
+
+FileCommandOptions ContainerOptions(const FileJob& job) {
+  const JobOptions& options = job.options;
+  FileCommandOptions container;
+  container.baseFolder = options.baseFolder;
+  container.progress = options.progress;
+  container.parallel = options.parallel;
+  container.replaceExisting = options.replaceExisting;
+  container.candidates = job.cipher ? nullptr : options.checkBlocks;
+  container.folderSyncs = options.folderSyncs;
+  container.commitBatch = options.commitBatch;
+  container.namingFailed = options.namingFailed;
+  container.walkedIn = job.in.walked;
+  container.outNameIsDefault = options.outNameIsDefault;
+  return container;
+}
+
+age::AgeCommandOptions AgeOptions(const FileJob& job) {
+  const JobOptions& options = job.options;
+  age::AgeCommandOptions age;
+  age.baseFolder = options.baseFolder;
+  age.progress = options.progress;
+  age.parallel = options.parallel;
+  age.workFactor = options.workFactor;
+  age.armor = options.armor;
+  age.maxWorkFactor = options.maxWorkFactor;
+  age.replaceExisting = options.replaceExisting;
+  age.walkedIn = job.in.walked;
+  age.outNameIsDefault = options.outNameIsDefault;
+  return age;
+}
+
+const AlgorithmList& CiphersFor(const FileJob& job) {
+  thread_local const std::vector<std::unique_ptr<TNrv_blockcipher>> components =
+      CreateCipherComponents();
+  thread_local AlgorithmList list(components);
+  list.Select(job.cipher ? static_cast<int>(*job.cipher) : 0);
+  return list;
+}
+
+}  // namespace norvane::jobs

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/age/age_commands.h"
+#include "app/commands/algorithm_list.h"
+#include "app/commands/file_commands.h"
+#include "app/jobs/file_job.h"
+
+namespace norvane::jobs {
+
+// The job's options in the form each format's commands take.
+FileCommandOptions ContainerOptions(const FileJob& job);
+age::AgeCommandOptions AgeOptions(const FileJob& job);
+
+// The cipher list of the calling thread with the job's cipher selected (the first when it
+// names none): made once per thread, so a run of many files pays for its ciphers once per
+// thread, and two threads never key one component.
+const AlgorithmList& CiphersFor(const FileJob& job);
+
+}  // namespace norvane::jobs
