@@ -313,10 +313,8 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   if (IsAutoCipher(arguments) && passphrases.passphrase.HasContainerForm()) {
     checkBlocks.emplace(passphrases.passphrase.ContainerForm(), algorithms);
   }
-  std::optional<std::size_t> cipher;
-  if (!IsAutoCipher(arguments) && algorithms.SelectedIndex() != AlgorithmList::kNone) {
-    cipher = static_cast<std::size_t>(algorithms.SelectedIndex());
-  }
+  std::optional<int> cipher;
+  if (!IsAutoCipher(arguments)) cipher = algorithms.SelectedIndex();
   const JobContext context{arguments, passphrases, checkBlocks ? &*checkBlocks : nullptr, cipher};
   ProgressBar bar(!arguments.quiet && platform::IsTerminal(platform::kStandardError));
   std::vector<std::string> ins;

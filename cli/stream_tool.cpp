@@ -86,9 +86,7 @@ int RunStreamCommand(const Arguments& arguments, const AlgorithmList& algorithms
     job.in = fromStdin ? jobs::Endpoint::Standard() : jobs::Endpoint::Named(in);
     job.out = toStdout ? jobs::Endpoint::Standard() : jobs::Endpoint::Named(*arguments.out);
     job.passphrase = &passphrase;
-    if (arguments.cipher != kAutoCipher) {
-      job.cipher = static_cast<std::size_t>(algorithms.SelectedIndex());
-    }
+    if (arguments.cipher != kAutoCipher) job.cipher = algorithms.SelectedIndex();
     job.format = ageOut                 ? jobs::Format::Age
                  : encrypt || !mayBeAge ? jobs::Format::Container
                                         : jobs::Format::Detect;

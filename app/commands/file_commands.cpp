@@ -29,20 +29,6 @@ FileCommandOutcome Outcome(FileCommandResult result) {
   FileCommandOutcome outcome;
   outcome.result = result;
   outcome.message = FileCommandMessage(result);
-  switch (result) {
-    case FileCommandResult::EmptyInName:
-      outcome.focus = FocusTarget::InFileBox;
-      break;
-    case FileCommandResult::EmptyOutName:
-      outcome.focus = FocusTarget::OutFileBox;
-      break;
-    case FileCommandResult::EqualNames:
-      outcome.focus = FocusTarget::OutFileBox;
-      outcome.selectOutText = true;
-      break;
-    default:
-      break;
-  }
   return outcome;
 }
 

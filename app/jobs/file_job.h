@@ -74,6 +74,11 @@ struct JobOptions {
   bool replaceExisting = true;
   // The out name was made from the in name rather than given (see OutputFile).
   bool outNameIsDefault = false;
+  // Containers: an in file that is not a regular file is refused (a device would never end);
+  // and when the named cipher's check fails, whether another cipher would open the file,
+  // named in the outcome.
+  bool regularInOnly = false;
+  bool nameMatchingCipher = false;
   // age files: the work factor to encrypt with, ASCII armor, the most work a file may ask.
   int workFactor = age::kDefaultWorkFactor;
   bool armor = false;
@@ -96,9 +101,10 @@ struct FileJob {
   const JobPassphrase* passphrase = nullptr;
   // Migrate: the age file's passphrase.
   const JobPassphrase* newPassphrase = nullptr;
-  // The container's cipher by its place in the cipher list; nothing: whichever cipher the
-  // container's check block names (decryption), the first (encryption).
-  std::optional<std::size_t> cipher;
+  // The container's cipher by its place in the cipher list, or AlgorithmList::kNone when none
+  // was chosen, which a container job refuses as the list does (ListIndexError); nothing:
+  // whichever cipher the container's check block names (decryption), the first (encryption).
+  std::optional<int> cipher;
   Format format = Format::Detect;
   JobOptions options;
   // Standard input, read through this reader: the one the passphrase may have come from.

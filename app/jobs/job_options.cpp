@@ -20,6 +20,8 @@ FileCommandOptions ContainerOptions(const FileJob& job) {
   container.namingFailed = options.namingFailed;
   container.walkedIn = job.in.walked;
   container.outNameIsDefault = options.outNameIsDefault;
+  container.regularInOnly = options.regularInOnly;
+  container.nameMatchingCipher = options.nameMatchingCipher;
   return container;
 }
 
@@ -42,7 +44,7 @@ const AlgorithmList& CiphersFor(const FileJob& job) {
   thread_local const std::vector<std::unique_ptr<TNrv_blockcipher>> components =
       CreateCipherComponents();
   thread_local AlgorithmList list(components);
-  list.Select(job.cipher ? static_cast<int>(*job.cipher) : 0);
+  list.Select(job.cipher.value_or(0));
   return list;
 }
 

@@ -161,9 +161,7 @@ FileCommandOutcome RunFileJob(const FileJob& job) {
 }
 
 std::string CipherName(std::size_t index) {
-  FileJob job;
-  job.cipher = index;
-  return CiphersFor(job).Item(index).text;
+  return CiphersFor(FileJob{}).Item(index).text;
 }
 
 }  // namespace norvane::jobs
