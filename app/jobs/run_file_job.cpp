@@ -125,19 +125,18 @@ FileCommandOutcome RunStream(const FileJob& job) {
 
 Format FormatOf(const Endpoint& in, const std::string& baseFolder) {
   if (in.standard) return Format::Detect;
-  if (in.walked == nullptr) {
-    return age::IsAgeFile(platform::ResolveAgainst(baseFolder, in.name)) ? Format::Age
-                                                                         : Format::Container;
-  }
-  // A walked file is looked at through its entry, so a link put in its place is not followed
-  // even for that look; one that cannot be read is left to its own job to report.
+  // Only a regular file is looked into: the bytes of a pipe would be gone. A walked file is
+  // looked at through its entry, so a link put in its place is not followed even for that
+  // look; one that cannot be read is left to its own job to report.
   platform::InputFile file;
-  if (!file.Open(*in.walked)) return Format::Container;
+  const bool opened = in.walked != nullptr
+                          ? file.Open(*in.walked)
+                          : file.Open(platform::ResolveAgainst(baseFolder, in.name), true);
+  if (!opened || !file.Status().IsRegular()) return Format::Container;
   try {
     FdSource source(file.Handle());
     PeekingReader reader(source);
-    return AgeFormat().Recognises(reader.Peek(AgeFormat().RecogniseBytes())) ? Format::Age
-                                                                             : Format::Container;
+    return &Recognise(reader) == &AgeFormat() ? Format::Age : Format::Container;
   } catch (const InOutError&) {
     return Format::Container;
   }
