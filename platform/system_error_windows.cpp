@@ -1,14 +1,16 @@
-#include <windows.h>
-
 #include "platform/errors.h"
+#include "platform/windows_calls.h"
 
 namespace norvane {
 
 namespace {
 
-// GetLastError's numbers onto the codes the POSIX form gives for the same failures.
-ErrorCode CodeOfWindowsError(int errorNumber) {
-  switch (static_cast<DWORD>(errorNumber)) {
+// The number is an errno value here too: the platform calls turn GetLastError into the one
+// the POSIX forms would give (windows::ErrnoOf), so every layer tells causes apart one way
+// and "I/O error <n>" names the same n on both systems. The code comes from the Windows
+// error that stands for it.
+ErrorCode CodeOfWindowsError(DWORD error) {
+  switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
       return ErrorCode::FileNotFound;
@@ -16,15 +18,18 @@ ErrorCode CodeOfWindowsError(int errorNumber) {
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
     case ERROR_BAD_PATHNAME:
+    case ERROR_CANT_RESOLVE_FILENAME:
       return ErrorCode::InvalidFilename;
     case ERROR_TOO_MANY_OPEN_FILES:
       return ErrorCode::TooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
     case ERROR_WRITE_PROTECT:
       return ErrorCode::FileAccessDenied;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_FILE_TOO_LARGE:
+    case platform::windows::kDiskQuotaExceeded:
       return ErrorCode::DiskFull;
     default:
       return ErrorCode::IoError;
@@ -34,25 +39,14 @@ ErrorCode CodeOfWindowsError(int errorNumber) {
 }  // namespace
 
 InOutError InOutError::FromSystemError(int errorNumber) {
-  return InOutError(CodeOfWindowsError(errorNumber), errorNumber);
+  return InOutError(CodeOfWindowsError(platform::windows::WindowsErrorOf(errorNumber)),
+                    errorNumber);
 }
 
+// The system's own words ("Access is denied"), in UTF-8 whatever the console's code page.
 std::string InOutError::SystemReason() const {
   if (systemErrorNumber_ == 0) return std::string();
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(systemErrorNumber_), 0, reinterpret_cast<char*>(&text), 0,
-      nullptr);
-  std::string reason(text != nullptr ? text : "", length);
-  ::LocalFree(text);
-  // The system ends its words with a line break (and often a full stop): a reason goes into
-  // a line of its own.
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == ' ' || reason.back() == '.')) {
-    reason.pop_back();
-  }
-  return reason;
+  return platform::windows::SystemWords(systemErrorNumber_);
 }
 
 }  // namespace norvane

@@ -28,36 +28,14 @@ if ! scripts/install-deps.sh emscripten chromium dpkg-dev autoconf automake libt
   exit 0
 fi
 
-# 2. Debian's source packages for the two libraries, fetched once. apt needs a deb-src line for
-# that; this adds one for the same archive as the binary packages.
-fetch_source() {  # package, folder to unpack it in
-  local package=$1 into=$2
-  local sources=/etc/apt/sources.list.d/norvane-deb-src.sources
-  if ! apt-get source --print-uris "$package" >/dev/null 2>&1; then
-    if [ ! -f "$sources" ]; then
-      local as_root=()
-      [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-      sed -n 's/^Types: deb$/Types: deb-src/; p' /etc/apt/sources.list.d/debian.sources |
-        "${as_root[@]}" tee "$sources" >/dev/null
-      "${as_root[@]}" apt-get update
-    fi
-  fi
-  mkdir -p "$into"
-  (cd "$into" && apt-get source --download-only "$package" >/dev/null 2>&1) || true
-  # Debian's changes on top when they came too; the upstream tarball alone otherwise (a
-  # mirror may lack the .debian part), which is all these builds use.
-  if ! (cd "$into" && dpkg-source -x --no-check ./*.dsc src >/dev/null 2>&1); then
-    rm -rf "$into/src" && mkdir -p "$into/src"
-    tar -xf "$(ls "$into"/*.orig.tar.*)" -C "$into/src" --strip-components=1
-  fi
-}
-
+# 2. The two libraries from Debian's source packages (scripts/fetch-debian-source.sh), once.
+#
 # libsodium: the age format's primitives, built as Debian's package is but without threads or
 # assembly (a page opened from file:// runs on one thread).
 if [ ! -f "$deps/lib/libsodium.a" ]; then
   echo "Building libsodium for WebAssembly (once per build folder)"
   rm -rf "$deps/src/libsodium"
-  fetch_source libsodium "$deps/src/libsodium"
+  scripts/fetch-debian-source.sh libsodium "$deps/src/libsodium"
   (cd "$deps/src/libsodium/src" && autoreconf -fi >/dev/null 2>&1 &&
     emconfigure ./configure --prefix="$deps" --disable-shared --enable-static \
       --host=wasm32-unknown-emscripten --without-pthreads --disable-asm --disable-ssp \
@@ -70,7 +48,7 @@ fi
 if [ ! -f "$deps/lib/libzxcvbn.a" ]; then
   echo "Building zxcvbn for WebAssembly (once per build folder)"
   rm -rf "$deps/src/zxcvbn"
-  fetch_source zxcvbn-c "$deps/src/zxcvbn"
+  scripts/fetch-debian-source.sh zxcvbn-c "$deps/src/zxcvbn"
   (cd "$deps/src/zxcvbn/src" && make dict-src.h dict-crc.h >/dev/null &&
     emcc -O2 -I. -c zxcvbn.c -o zxcvbn.o && emar rcs libzxcvbn.a zxcvbn.o)
   mkdir -p "$deps/lib" "$deps/include"

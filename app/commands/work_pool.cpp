@@ -43,9 +43,8 @@ struct WorkPool::Job::State {
 };
 
 struct WorkPool::Thread {
-  std::condition_variable wake;     // a job was given, or the pool ends
-  std::atomic<bool> given = false;  // work holds a job, for a thread that looks without the lock
-  std::function<void()> work;       // the job given, until the thread takes it
+  std::condition_variable wake;  // a job was given, or the pool ends
+  std::function<void()> work;    // the job given, until the thread takes it
   std::shared_ptr<Job::State> state;
   const char* name = nullptr;  // the thread's own, nullptr while it has the one it began with
   std::thread thread;
@@ -133,7 +132,6 @@ WorkPool::Job WorkPool::Start(std::function<void()> work, const char* name) {
       thread->work = std::move(work);
       thread->state = state;
     }
-    thread->given = true;
     // Named from here, so that the thread carries the job's name before the job starts.
     if (name != nullptr && name != thread->name) {
       platform::NameThread(thread->thread, name);
@@ -149,8 +147,7 @@ void WorkPool::Serve(Thread& thread) {
   for (;;) {
     thread.wake.wait(lock, [&] { return thread.work || stopping_; });
     if (!thread.work) return;
-    thread.given = false;
-    const std::function<void()> work = std::exchange(thread.work, nullptr);
+    std::function<void()> work = std::exchange(thread.work, nullptr);
     const std::shared_ptr<Job::State> state = std::exchange(thread.state, nullptr);
     lock.unlock();
     std::exception_ptr raised;
@@ -159,6 +156,7 @@ void WorkPool::Serve(Thread& thread) {
     } catch (...) {
       raised = std::current_exception();
     }
+    work = nullptr;  // what the job holds goes before it counts as ended
     lock.lock();
     if (thread.name != nullptr && thread.name != kIdleThreadName) {
       platform::NameThread(thread.thread, kIdleThreadName);
@@ -175,10 +173,8 @@ void WorkPool::Serve(Thread& thread) {
 
 void WorkPool::Run(unsigned threads, std::size_t count,
                    const std::function<void(std::size_t i, unsigned worker)>& work) {
-  const auto helpers =
-      kHasThreads ? static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), count)) - 1
-                  : 0;
-  if (helpers == 0 || count < 2) {
+  const std::size_t sharing = kHasThreads ? std::min<std::size_t>(threads, count) : 1;
+  if (sharing < 2) {
     for (std::size_t i = 0; i < count; ++i) work(i, 0);
     return;
   }
@@ -195,8 +191,8 @@ void WorkPool::Run(unsigned threads, std::size_t count,
   };
   {
     std::vector<Job> jobs;  // each waits for its share before share goes
-    jobs.reserve(helpers);
-    for (unsigned worker = 1; worker <= helpers; ++worker) {
+    jobs.reserve(sharing - 1);
+    for (unsigned worker = 1; worker < sharing; ++worker) {
       jobs.push_back(Start([&share, worker] { share(worker); }));
     }
     share(0);
