@@ -46,6 +46,8 @@ class PeekingReader : public ByteSource {
   std::span<const std::uint8_t> Peek(std::size_t count);
   // The bytes looked at first, then the source.
   std::size_t Read(std::uint8_t* data, std::size_t size) override;
+  // How many bytes were looked at and are not yet read.
+  std::size_t Held() const noexcept { return peeked_.Size() - used_; }
 
  private:
   ByteSource& source_;
