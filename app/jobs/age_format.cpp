@@ -1,5 +1,7 @@
 // age files as a format of the front door.
 #include "app/age/age_commands.h"
+#include "app/age/age_rekey.h"
+#include "app/age/age_verify.h"
 #include "app/jobs/file_format.h"
 #include "app/jobs/job_options.h"
 
@@ -29,6 +31,36 @@ class Age final : public FileFormat {
   FileCommandOutcome DecryptStream(const FileJob& job, ByteSource& in,
                                    age::ByteSink& out) const override {
     return age::DecryptAgeStream(in, out, job.passphrase->Utf8(), AgeOptions(job));
+  }
+
+  JobOutcome Verify(const FileJob& job, ByteSource& in) const override {
+    const std::optional<age::OpenedAgeHeader> opened =
+        age::OpenAgeHeader(in, job.passphrase->Utf8(), job.options.maxWorkFactor);
+    JobOutcome outcome =
+        JobOutcomeOf(MakeFileCommandOutcome(opened ? FileCommandResult::Decrypted
+                                                   : FileCommandResult::IncorrectPassphrase),
+                     Format::Age);
+    if (opened) outcome.workFactor = opened->workFactor;
+    return outcome;
+  }
+
+  JobOutcome Rekey(const FileJob& job) const override {
+    age::AgeRekeyOptions options;
+    options.workFactor = job.options.newWorkFactor;
+    options.maxWorkFactor = job.options.maxWorkFactor;
+    options.progress = job.options.progress;
+    options.parallel = job.options.parallel;
+    options.walked = job.in.walked;
+    const age::AgeRekeyOutcome rekeyed =
+        age::RekeyAgeFile(platform::ResolveAgainst(job.options.baseFolder, job.in.name),
+                          job.passphrase->Utf8(), job.newPassphrase->Utf8(), options);
+    JobOutcome outcome =
+        JobOutcomeOf(MakeFileCommandOutcome(FileCommandResult::Encrypted), Format::Age);
+    outcome.rekey = rekeyed.result;
+    outcome.oldWorkFactor = rekeyed.fromWorkFactor;
+    outcome.workFactor = rekeyed.toWorkFactor;
+    outcome.systemError = rekeyed.systemError;
+    return outcome;
   }
 };
 

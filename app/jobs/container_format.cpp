@@ -3,6 +3,7 @@
 
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
+#include "app/commands/rekey_command.h"
 #include "app/jobs/file_format.h"
 #include "app/jobs/job_options.h"
 
@@ -60,6 +61,57 @@ class Container final : public FileFormat {
     FileCommandOutcome outcome = MakeFileCommandOutcome(
         found ? FileCommandResult::Decrypted : FileCommandResult::IncorrectPassphrase);
     outcome.cipher = found;
+    return outcome;
+  }
+
+  JobOutcome Verify(const FileJob& job, ByteSource& in) const override {
+    const std::string_view passphrase = job.passphrase->ContainerForm();
+    const AlgorithmList& ciphers = CiphersFor(job);
+    std::optional<ContainerCheckBlocks> own;
+    if (!job.options.checkBlocks) {
+      if (job.cipher) {
+        // The named cipher alone is tried.
+        const AlgorithmItem& named = ciphers.Item(static_cast<std::size_t>(*job.cipher));
+        AlgorithmList one;
+        one.Add(named.text, named.cipher);
+        own.emplace(passphrase, one);
+      } else {
+        own.emplace(passphrase, ciphers);
+      }
+    }
+    std::optional<std::size_t> found =
+        IdentifyContainer(in, job.options.checkBlocks ? *job.options.checkBlocks : *own);
+    if (found && job.cipher) found = static_cast<std::size_t>(*job.cipher);
+    JobOutcome outcome = JobOutcomeOf(
+        MakeFileCommandOutcome(found ? FileCommandResult::Decrypted
+                                     : FileCommandResult::IncorrectPassphrase),
+        Format::Container);
+    outcome.cipher = found;
+    return outcome;
+  }
+
+  JobOutcome Rekey(const FileJob& job) const override {
+    const std::string_view passphrase = job.passphrase->ContainerForm();
+    const std::string_view newPassphrase = job.newPassphrase->ContainerForm();
+    const AlgorithmList& from = CiphersFor(job);
+    RekeyOptions options;
+    options.progress = job.options.progress;
+    options.parallel = job.options.parallel;
+    options.walked = job.in.walked;
+    std::optional<ContainerCheckBlocks> own;
+    if (!job.cipher) {
+      options.candidates =
+          job.options.checkBlocks ? job.options.checkBlocks : &own.emplace(passphrase, from);
+    }
+    const RekeyOutcome rekeyed =
+        RekeyContainerFile(platform::ResolveAgainst(job.options.baseFolder, job.in.name),
+                           passphrase, from, newPassphrase, NewCiphersFor(job), options);
+    JobOutcome outcome =
+        JobOutcomeOf(MakeFileCommandOutcome(FileCommandResult::Encrypted), Format::Container);
+    outcome.rekey = rekeyed.result;
+    outcome.oldCipher = rekeyed.from;
+    outcome.cipher = rekeyed.to;
+    outcome.systemError = rekeyed.systemError;
     return outcome;
   }
 };

@@ -30,6 +30,10 @@ class FileFormat {
                                            age::ByteSink& out) const = 0;
   virtual FileCommandOutcome DecryptStream(const FileJob& job, ByteSource& in,
                                            age::ByteSink& out) const = 0;
+  // Whether the passphrase opens the file on in, reading no more than it takes to tell.
+  virtual JobOutcome Verify(const FileJob& job, ByteSource& in) const = 0;
+  // Re-encrypts the named file in place.
+  virtual JobOutcome Rekey(const FileJob& job) const = 0;
 };
 
 // The formats, each made once.

@@ -12,6 +12,7 @@
 #include "app/commands/byte_source.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/parallel_tuning.h"
+#include "app/commands/rekey_command.h"
 #include "crypto/exception.h"
 #include "crypto/secret_bytes.h"
 #include "platform/commit_batch.h"
@@ -20,8 +21,10 @@
 
 namespace norvane::jobs {
 
-// What a job does with its input.
-enum class Action { Encrypt, Decrypt, Migrate };
+// What a job does with its input. Verify and Rekey work on a file that is already a container
+// or an age file: Verify checks the passphrase against it and writes nothing, Rekey
+// re-encrypts it in place.
+enum class Action { Encrypt, Decrypt, Verify, Rekey, Migrate };
 
 // Which format the job writes (Encrypt) or reads (Decrypt). Detect: decryption looks at the
 // input's first bytes, encryption makes a container.
@@ -83,9 +86,11 @@ struct JobOptions {
   int workFactor = age::kDefaultWorkFactor;
   bool armor = false;
   int maxWorkFactor = age::kDefaultMaxWorkFactor;
-  // The container check blocks of every cipher for this passphrase, made once for a run of
-  // many files, with which a container's own cipher is found; null: made by the job when it
-  // has no cipher named.
+  // Rekey of an age file: the new work factor; nothing: the old file's.
+  std::optional<int> newWorkFactor;
+  // The container check blocks for this passphrase, made once for a run of many files: of
+  // every cipher, with which a container's own cipher is found, or for Verify with a named
+  // cipher, of that cipher alone. Null: the job makes those it needs.
   const ContainerCheckBlocks* checkBlocks = nullptr;
   // A run of many files: the folders flushed and the results named later, together.
   platform::FolderSyncs* folderSyncs = nullptr;
@@ -99,22 +104,34 @@ struct FileJob {
   Endpoint in;
   Endpoint out;
   const JobPassphrase* passphrase = nullptr;
-  // Migrate: the age file's passphrase.
+  // Rekey: the new passphrase; Migrate: the age file's.
   const JobPassphrase* newPassphrase = nullptr;
   // The container's cipher by its place in the cipher list, or AlgorithmList::kNone when none
   // was chosen, which a container job refuses as the list does (ListIndexError); nothing:
   // whichever cipher the container's check block names (decryption), the first (encryption).
   std::optional<int> cipher;
+  // Rekey of a container: the new cipher; nothing: the container's own.
+  std::optional<int> newCipher;
   Format format = Format::Detect;
   JobOptions options;
   // Standard input, read through this reader: the one the passphrase may have come from.
   PeekingReader* standardInput = nullptr;
 };
 
+// How a job ended, beside the file command's outcome. For Verify, Decrypted means that the
+// passphrase opens the file; cipher names a container's cipher that the job found (Rekey:
+// the new one), workFactor an age file's (Rekey: the new file's).
+struct JobOutcome : FileCommandOutcome {
+  Format format = Format::Detect;  // the format the job read or wrote
+  std::optional<int> workFactor;
+  std::optional<RekeyResult> rekey;  // Rekey: how it ended
+  std::optional<std::size_t> oldCipher;
+  std::optional<int> oldWorkFactor;
+};
+
 // Runs the job: expected ends (done, a wrong passphrase, a name refused) come back as the
-// outcome, failures as the formats' exceptions. outcome.cipher names the container's cipher
-// when the job found it.
-FileCommandOutcome RunFileJob(const FileJob& job);
+// outcome, failures as the formats' exceptions.
+JobOutcome RunFileJob(const FileJob& job);
 
 // The format a named in file has: Age when it starts like an age file, Container otherwise;
 // Detect for standard input, which cannot be looked at before the job reads it.

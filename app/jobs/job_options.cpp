@@ -40,12 +40,34 @@ age::AgeCommandOptions AgeOptions(const FileJob& job) {
   return age;
 }
 
+namespace {
+
+AlgorithmList& Selected(AlgorithmList& list, int index) {
+  list.Select(index);
+  return list;
+}
+
+}  // namespace
+
 const AlgorithmList& CiphersFor(const FileJob& job) {
   thread_local const std::vector<std::unique_ptr<TNrv_blockcipher>> components =
       CreateCipherComponents();
   thread_local AlgorithmList list(components);
-  list.Select(job.cipher.value_or(0));
-  return list;
+  return Selected(list, job.cipher.value_or(0));
+}
+
+const AlgorithmList& NewCiphersFor(const FileJob& job) {
+  thread_local const std::vector<std::unique_ptr<TNrv_blockcipher>> components =
+      CreateCipherComponents();
+  thread_local AlgorithmList list(components);
+  return Selected(list, job.newCipher.value_or(AlgorithmList::kNone));
+}
+
+JobOutcome JobOutcomeOf(const FileCommandOutcome& outcome, Format format) {
+  JobOutcome job;
+  static_cast<FileCommandOutcome&>(job) = outcome;
+  job.format = format;
+  return job;
 }
 
 }  // namespace norvane::jobs

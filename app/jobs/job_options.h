@@ -15,5 +15,11 @@ age::AgeCommandOptions AgeOptions(const FileJob& job);
 // names none): made once per thread, so a run of many files pays for its ciphers once per
 // thread, and two threads never key one component.
 const AlgorithmList& CiphersFor(const FileJob& job);
+// A second list of the thread's own, with the job's new cipher selected (nothing when it
+// names none): a rekey keys the old and the new cipher, which may be one, apart.
+const AlgorithmList& NewCiphersFor(const FileJob& job);
+
+// A job's end as the front door gives it back.
+JobOutcome JobOutcomeOf(const FileCommandOutcome& outcome, Format format);
 
 }  // namespace norvane::jobs

@@ -52,8 +52,8 @@ const FileFormat& Recognise(PeekingReader& in) {
   return ContainerFormat();
 }
 
-FileCommandOutcome Refused(FileCommandResult result, int systemError) {
-  FileCommandOutcome outcome = MakeFileCommandOutcome(result);
+JobOutcome Refused(FileCommandResult result, int systemError) {
+  JobOutcome outcome = JobOutcomeOf(MakeFileCommandOutcome(result), Format::Detect);
   outcome.systemError = systemError;
   return outcome;
 }
@@ -66,7 +66,7 @@ bool SameFile(platform::FileView file, const platform::FileStatus& other) {
 
 // Standard input or output on one side: the bytes go from a source to a sink as they come;
 // a named out is still written to a temporary file and named once it is whole.
-FileCommandOutcome RunStream(const FileJob& job) {
+JobOutcome RunStream(const FileJob& job) {
   const bool encrypt = job.action == Action::Encrypt;
   platform::InputFile file;
   if (!job.in.standard) {
@@ -75,7 +75,7 @@ FileCommandOutcome RunStream(const FileJob& job) {
       return Refused(FileCommandResult::CannotOpenIn, errno);
     }
     if (job.out.standard && SameFile(platform::StandardOutput(), file.Status())) {
-      return MakeFileCommandOutcome(FileCommandResult::EqualNames);
+      return Refused(FileCommandResult::EqualNames, 0);
     }
   }
   platform::OutputFile output(platform::OutputFile::Temporary::PreferUnnamed,
@@ -114,11 +114,33 @@ FileCommandOutcome RunStream(const FileJob& job) {
 
   const FileFormat& format =
       encrypt || job.format != Format::Detect ? Named(job.format) : Recognise(in);
-  const FileCommandOutcome outcome =
-      encrypt ? format.EncryptStream(streamed, in, out) : format.DecryptStream(streamed, in, out);
+  const JobOutcome outcome = JobOutcomeOf(
+      encrypt ? format.EncryptStream(streamed, in, out) : format.DecryptStream(streamed, in, out),
+      &format == &AgeFormat() ? Format::Age : Format::Container);
   if (outcome.result == FileCommandResult::IncorrectPassphrase) return outcome;
   if (!job.out.standard) output.Commit();
   return outcome;
+}
+
+// The passphrase against a file, its own or standard input, which only a look at its first
+// bytes tells.
+JobOutcome Verify(const FileJob& job) {
+  platform::InputFile file;
+  if (!job.in.standard) {
+    errno = 0;
+    const bool opened =
+        job.in.walked != nullptr
+            ? file.Open(*job.in.walked)
+            : file.Open(platform::ResolveAgainst(job.options.baseFolder, job.in.name));
+    if (!opened) return Refused(FileCommandResult::CannotOpenIn, errno);
+  }
+  ProgressReport cancel(job.options.progress, 0);
+  FdSource fileSource = CancellableSource(file.Handle(), cancel);
+  PeekingReader fileReader(fileSource);
+  PeekingReader& in = job.in.standard
+                          ? (job.standardInput ? *job.standardInput : StandardInputReader())
+                          : fileReader;
+  return (job.format != Format::Detect ? Named(job.format) : Recognise(in)).Verify(job, in);
 }
 
 }  // namespace
@@ -146,17 +168,31 @@ bool StartsLikeAge(PeekingReader& in) {
   return &Recognise(in) == &AgeFormat();
 }
 
-FileCommandOutcome RunFileJob(const FileJob& job) {
-  if (job.action == Action::Migrate) {
-    return age::MigrateContainerCommand(
-        job.in.name, job.out.name, job.passphrase->ContainerForm(), job.newPassphrase->Utf8(),
-        {CiphersFor(job), job.cipher ? nullptr : job.options.checkBlocks}, AgeOptions(job));
+JobOutcome RunFileJob(const FileJob& job) {
+  switch (job.action) {
+    case Action::Migrate:
+      return JobOutcomeOf(
+          age::MigrateContainerCommand(
+              job.in.name, job.out.name, job.passphrase->ContainerForm(), job.newPassphrase->Utf8(),
+              {CiphersFor(job), job.cipher ? nullptr : job.options.checkBlocks}, AgeOptions(job)),
+          Format::Age);
+    case Action::Verify:
+      return Verify(job);
+    case Action::Rekey:
+      return Named(job.format != Format::Detect ? job.format
+                                                : FormatOf(job.in, job.options.baseFolder))
+          .Rekey(job);
+    case Action::Encrypt:
+    case Action::Decrypt:
+      break;
   }
   if (job.in.standard || job.out.standard) return RunStream(job);
-  if (job.action == Action::Encrypt) return Named(job.format).EncryptFile(job);
+  if (job.action == Action::Encrypt) {
+    return JobOutcomeOf(Named(job.format).EncryptFile(job), job.format);
+  }
   const Format format =
       job.format != Format::Detect ? job.format : FormatOf(job.in, job.options.baseFolder);
-  return Named(format).DecryptFile(job);
+  return JobOutcomeOf(Named(format).DecryptFile(job), format);
 }
 
 std::string CipherName(std::size_t index) {
