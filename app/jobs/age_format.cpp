@@ -54,12 +54,9 @@ class Age final : public FileFormat {
     const age::AgeRekeyOutcome rekeyed =
         age::RekeyAgeFile(platform::ResolveAgainst(job.options.baseFolder, job.in.name),
                           job.passphrase->Utf8(), job.newPassphrase->Utf8(), options);
-    JobOutcome outcome =
-        JobOutcomeOf(MakeFileCommandOutcome(FileCommandResult::Encrypted), Format::Age);
-    outcome.rekey = rekeyed.result;
+    JobOutcome outcome = RekeyOutcomeOf(rekeyed.result, rekeyed.systemError, Format::Age);
     outcome.oldWorkFactor = rekeyed.fromWorkFactor;
     outcome.workFactor = rekeyed.toWorkFactor;
-    outcome.systemError = rekeyed.systemError;
     return outcome;
   }
 };

@@ -82,10 +82,10 @@ class Container final : public FileFormat {
     std::optional<std::size_t> found =
         IdentifyContainer(in, job.options.checkBlocks ? *job.options.checkBlocks : *own);
     if (found && job.cipher) found = static_cast<std::size_t>(*job.cipher);
-    JobOutcome outcome = JobOutcomeOf(
-        MakeFileCommandOutcome(found ? FileCommandResult::Decrypted
-                                     : FileCommandResult::IncorrectPassphrase),
-        Format::Container);
+    JobOutcome outcome =
+        JobOutcomeOf(MakeFileCommandOutcome(found ? FileCommandResult::Decrypted
+                                                  : FileCommandResult::IncorrectPassphrase),
+                     Format::Container);
     outcome.cipher = found;
     return outcome;
   }
@@ -106,12 +106,9 @@ class Container final : public FileFormat {
     const RekeyOutcome rekeyed =
         RekeyContainerFile(platform::ResolveAgainst(job.options.baseFolder, job.in.name),
                            passphrase, from, newPassphrase, NewCiphersFor(job), options);
-    JobOutcome outcome =
-        JobOutcomeOf(MakeFileCommandOutcome(FileCommandResult::Encrypted), Format::Container);
-    outcome.rekey = rekeyed.result;
+    JobOutcome outcome = RekeyOutcomeOf(rekeyed.result, rekeyed.systemError, Format::Container);
     outcome.oldCipher = rekeyed.from;
     outcome.cipher = rekeyed.to;
-    outcome.systemError = rekeyed.systemError;
     return outcome;
   }
 };

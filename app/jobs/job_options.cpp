@@ -70,4 +70,11 @@ JobOutcome JobOutcomeOf(const FileCommandOutcome& outcome, Format format) {
   return job;
 }
 
+JobOutcome RekeyOutcomeOf(RekeyResult result, int systemError, Format format) {
+  JobOutcome outcome = JobOutcomeOf(MakeFileCommandOutcome(FileCommandResult::Encrypted), format);
+  outcome.rekey = result;
+  outcome.systemError = systemError;
+  return outcome;
+}
+
 }  // namespace norvane::jobs

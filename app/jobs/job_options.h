@@ -21,5 +21,7 @@ const AlgorithmList& NewCiphersFor(const FileJob& job);
 
 // A job's end as the front door gives it back.
 JobOutcome JobOutcomeOf(const FileCommandOutcome& outcome, Format format);
+// A rekey's end, before its format adds what the file was and became.
+JobOutcome RekeyOutcomeOf(RekeyResult result, int systemError, Format format);
 
 }  // namespace norvane::jobs
