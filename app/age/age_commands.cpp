@@ -249,12 +249,6 @@ FileCommandOutcome EncryptAgeStream(platform::FileView inFd, platform::FileView 
   return EncryptAgeStream(inFd, sink, passphrase, options);
 }
 
-FileCommandOutcome DecryptAgeStream(platform::FileView inFd, platform::FileView outFd,
-                                    std::string_view passphrase, const AgeCommandOptions& options) {
-  FdSink sink(outFd);
-  return DecryptAgeStream(inFd, sink, passphrase, options);
-}
-
 FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& sink,
                                     std::string_view passphrase, const AgeCommandOptions& options) {
   const platform::FileStatus status = platform::StatusOf(inFd);
@@ -268,17 +262,6 @@ FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& sink,
   writer.Finish();
   if (options.plaintextDigest) *options.plaintextDigest = writer.PlaintextDigest();
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
-}
-
-FileCommandOutcome DecryptAgeStream(platform::FileView inFd, ByteSink& sink,
-                                    std::string_view passphrase, const AgeCommandOptions& options) {
-  const platform::FileStatus status = platform::StatusOf(inFd);
-  ProgressReport cancel(options.progress, 0);
-  FdSource source = CancellableSource(inFd, cancel);
-  if (DecryptAll(source, status, passphrase, sink, options) == ReadResult::IncorrectPassphrase) {
-    return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
-  }
-  return MakeFileCommandOutcome(FileCommandResult::Decrypted);
 }
 
 FileCommandOutcome DecryptAgeStream(ByteSource& in, ByteSink& sink, std::string_view passphrase,

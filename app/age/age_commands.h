@@ -80,14 +80,8 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
 FileCommandOutcome EncryptAgeStream(platform::FileView inFd, platform::FileView outFd,
                                     std::string_view passphrase,
                                     const AgeCommandOptions& options = {});
-FileCommandOutcome DecryptAgeStream(platform::FileView inFd, platform::FileView outFd,
-                                    std::string_view passphrase,
-                                    const AgeCommandOptions& options = {});
 // The same into any sink (an OutputFile's, for a named result).
 FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& out,
-                                    std::string_view passphrase,
-                                    const AgeCommandOptions& options = {});
-FileCommandOutcome DecryptAgeStream(platform::FileView inFd, ByteSink& out,
                                     std::string_view passphrase,
                                     const AgeCommandOptions& options = {});
 // The same from a source that may have been looked at first (see PeekingReader), read as a
