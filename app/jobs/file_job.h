@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/age/scrypt_recipient.h"
+#include "app/commands/algorithm_list.h"
 #include "app/commands/byte_source.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/parallel_tuning.h"
@@ -112,6 +113,10 @@ struct FileJob {
   std::optional<int> cipher;
   // Rekey of a container: the new cipher; nothing: the container's own.
   std::optional<int> newCipher;
+  // The components a container job keys, in the cipher list's order with its cipher
+  // selected, for a caller that must see them afterwards (that they were wiped); null: the
+  // calling thread's own.
+  const AlgorithmList* ciphers = nullptr;
   Format format = Format::Detect;
   JobOptions options;
   // Standard input, read through this reader: the one the passphrase may have come from.

@@ -50,6 +50,7 @@ AlgorithmList& Selected(AlgorithmList& list, int index) {
 }  // namespace
 
 const AlgorithmList& CiphersFor(const FileJob& job) {
+  if (job.ciphers) return *job.ciphers;
   thread_local const std::vector<std::unique_ptr<TNrv_blockcipher>> components =
       CreateCipherComponents();
   thread_local AlgorithmList list(components);
