@@ -7,14 +7,12 @@
 #include <functional>
 #include <mutex>
 
-#include "app/age/age_commands.h"
-#include "app/age/age_rekey.h"
-#include "app/age/age_verify.h"
 #include "app/commands/container_cipher.h"
+#include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/rekey_command.h"
+#include "app/jobs/file_job.h"
 #include "cli/file_jobs.h"
-#include "cli/give_back.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/passphrase_input.h"
@@ -22,7 +20,6 @@
 #include "cli/run.h"
 #include "cli/shared_progress.h"
 #include "cli/tree_names.h"
-#include "crypto/cipher_list.h"
 #include "platform/file.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
@@ -35,19 +32,11 @@ bool GoOn(std::uint64_t, std::uint64_t) {
   return !InterruptFlag::Raised();
 }
 
-// Whether a FILE starts like an age file; a walked one is looked at through its entry, so a
-// link put in its place is not followed even for that look.
+// Whether a FILE starts like an age file; a walked one is looked at through its entry.
 bool IsAgeIn(const std::string& path) {
-  const platform::FolderEntry* entry = WalkedEntry(path);
-  if (entry == nullptr) return age::IsAgeFile(path);
-  platform::InputFile file;
-  if (!file.Open(*entry)) return false;  // its own run says what became of it
-  std::uint8_t first[age::kAgeDetectBytes];
-  try {
-    return age::LooksLikeAge({first, platform::ReadFully(file.Handle(), first, sizeof first)});
-  } catch (const InOutError&) {
-    return false;
-  }
+  jobs::Endpoint file = jobs::Endpoint::Named(path);
+  file.walked = WalkedEntry(path);
+  return jobs::FormatOf(file) == jobs::Format::Age;
 }
 
 // Which of the FILEs are age files; standard input is told later, by VerifyOne.
@@ -61,44 +50,11 @@ bool Any(const std::vector<bool>& flags) {
   return std::ranges::find(flags, true) != flags.end();
 }
 
-// A passphrase of a run in both forms: the UTF-8 text for age files, and the 8-bit bytes for
-// containers, or why it has none (too long, a character outside the set).
-struct TwoForms {
-  SecretBytes text;
-  std::optional<SecretBytes> container;
-  std::optional<Exception> containerRefusal;
-
-  std::string_view Container() const {
-    if (!container) throw containerRefusal.value();
-    return container->View();
-  }
-  void SetContainerFrom(const SecretBytes& utf8) {
-    try {
-      container = ContainerPassphrase(utf8);
-    } catch (const Exception& error) {
-      containerRefusal = error;
-    }
-  }
-  TwoForms Copy() const {
-    TwoForms copy;
-    copy.text.Append(text.View());
-    if (container) copy.container.emplace().Append(container->View());
-    copy.containerRefusal = containerRefusal;
-    return copy;
-  }
-};
-
 // The old passphrase: a run of containers only keeps the container's limits from the first
 // byte; with age files it is the UTF-8 text, and the containers get its 8-bit bytes.
-TwoForms OldPassphrase(const Arguments& arguments, bool anyAge) {
-  TwoForms passphrase;
-  if (!anyAge) {
-    passphrase.container = ObtainPassphrase(arguments, false);
-    return passphrase;
-  }
-  passphrase.text = ObtainAgePassphrase(arguments);
-  passphrase.SetContainerFrom(passphrase.text);
-  return passphrase;
+jobs::JobPassphrase OldPassphrase(const Arguments& arguments, bool anyAge) {
+  if (!anyAge) return jobs::JobPassphrase::ContainerOnly(ObtainPassphrase(arguments, false));
+  return jobs::JobPassphrase(ObtainAgePassphrase(arguments));
 }
 
 // Whether a passphrase can be asked for: a script has no terminal.
@@ -107,19 +63,21 @@ bool HasTerminal() {
   return terminal.IsOpen();
 }
 
-// The new passphrase from its options, or asked on the terminal; with neither, the old one, so
-// that a script can change the cipher or the work factor alone.
-TwoForms NewPassphrase(const Arguments& arguments, const TwoForms& old, bool anyAge) {
-  if (!arguments.newPassphraseSource && !HasTerminal()) return old.Copy();
-  TwoForms fresh;
+// The new passphrase from its options, or asked on the terminal; with neither, nothing: the
+// old one stays, so that a script can change the cipher or the work factor alone.
+std::optional<jobs::JobPassphrase> NewPassphrase(const Arguments& arguments, bool anyAge) {
+  if (!arguments.newPassphraseSource && !HasTerminal()) return std::nullopt;
   if (!anyAge) {
-    fresh.container = ObtainNewPassphrase(arguments, PassphraseFormat::Container());
-    return fresh;
+    return jobs::JobPassphrase::ContainerOnly(
+        ObtainNewPassphrase(arguments, PassphraseFormat::Container()));
   }
-  fresh.text = ObtainNewPassphrase(
-      arguments, PassphraseFormat::Age(arguments.workFactor.value_or(kDefaultAgeWorkFactor)));
-  fresh.SetContainerFrom(fresh.text);
-  return fresh;
+  return jobs::JobPassphrase(ObtainNewPassphrase(
+      arguments, PassphraseFormat::Age(arguments.workFactor.value_or(kDefaultAgeWorkFactor))));
+}
+
+bool SamePassphrase(const jobs::JobPassphrase& a, const jobs::JobPassphrase& b) {
+  return a.Utf8() == b.Utf8() && a.HasContainerForm() == b.HasContainerForm() &&
+         (!a.HasContainerForm() || a.ContainerForm() == b.ContainerForm());
 }
 
 // The ciphers a container may have: all of them with -c auto, otherwise the one selected.
@@ -130,6 +88,21 @@ AlgorithmList CiphersTried(const Arguments& arguments, const AlgorithmList& algo
       algorithms.Item(static_cast<std::size_t>(algorithms.SelectedIndex()));
   one.Add(selected.text, selected.cipher);
   return one;
+}
+
+// The cipher -c names, or nothing with -c auto.
+std::optional<int> NamedCipher(const Arguments& arguments, const AlgorithmList& algorithms) {
+  if (arguments.cipher == kAutoCipher) return std::nullopt;
+  return algorithms.SelectedIndex();
+}
+
+// What the job found the file to be: a container's cipher, or an age file's work factor.
+std::string FormName(const jobs::JobOutcome& outcome, std::optional<std::size_t> cipher,
+                     std::optional<int> workFactor) {
+  if (outcome.format == jobs::Format::Age) {
+    return "age (work factor " + std::to_string(workFactor.value_or(0)) + ")";
+  }
+  return jobs::CipherName(cipher.value_or(0));
 }
 
 // Lines on standard output in the order of the files, each as soon as those before it are
@@ -174,70 +147,55 @@ int Guarded(const std::string& label, const std::function<int()>& work) {
   }
 }
 
-// Opens a FILE to verify, or reports why it cannot: a walked one that is no longer the file
-// the walk found is skipped in the walk's words.
-bool OpenToVerify(platform::InputFile& file, const std::string& path) {
-  errno = 0;
-  if (OpenIn(file, path)) return true;
-  const int error = errno;
+// Why a FILE to verify could not be opened: a walked one that is no longer the file the walk
+// found is skipped in the walk's words.
+void ReportOpenFailure(const std::string& path, int error) {
   if (error == platform::kEntryChanged && WalkedEntry(path) != nullptr) {
     Report(EntryChangedReport(path));
-    return false;
+    return;
   }
   const std::string why = error != 0 ? SystemReason(error) : ProbeOpenFailure(path, false);
   Report(why == SystemReason(EISDIR) ? FolderInRefusal(path, true) : path + ": " + why);
-  return false;
 }
 
-// What verify knows besides the file: the passphrase in both forms, and for containers the
-// check blocks of the ciphers tried, none when the passphrase cannot be a container's.
+// What verify knows besides the file: the passphrase, the cipher named, and for containers
+// the check blocks of the ciphers tried, none when the passphrase cannot be a container's.
 struct VerifyRun {
-  const TwoForms& passphrase;
+  const jobs::JobPassphrase& passphrase;
   const std::optional<ContainerCheckBlocks>& candidates;
-  const AlgorithmList& tried;
+  std::optional<int> cipher;
   int maxWorkFactor;
 };
 
-// Whether standard input is an age file, told by its first bytes; they are given back for the
-// reader that follows. Read only once the passphrase has been, which may come first on it.
-bool StandardInputIsAge() {
-  std::uint8_t first[age::kAgeDetectBytes];
-  const std::size_t read = platform::ReadFully(platform::StandardInput(), first, sizeof first);
-  GiveBack(platform::kStandardInput, {reinterpret_cast<const char*>(first), read});
-  return age::LooksLikeAge({first, read});
-}
-
-// What opens the open file, or nothing for an incorrect passphrase: an age file's header and
-// its MAC (the payload not read), a container's check block.
-std::optional<std::string> Verdict(platform::FileView fd, bool isAge, const VerifyRun& run) {
-  if (isAge) {
-    const std::optional<age::OpenedAgeHeader> opened =
-        age::OpenAgeHeader(fd, run.passphrase.text.View(), run.maxWorkFactor);
-    if (!opened) return std::nullopt;
-    return "age (work factor " + std::to_string(opened->workFactor) + ")";
-  }
-  if (!run.candidates) throw run.passphrase.containerRefusal.value();
-  const std::optional<std::size_t> found = IdentifyContainer(fd, *run.candidates, GoOn);
-  if (!found) return std::nullopt;
-  return run.tried.Item(*found).text;
-}
-
 // One file's verdict: its line (empty when an error was reported instead) and status. Standard
-// input tells by its first bytes whether it is an age file.
+// input tells by its first bytes whether it is an age file; it is read only once the
+// passphrase has been, which may come first on it.
 int VerifyOne(const std::string& path, bool isAge, const VerifyRun& run, std::string& line) {
   const bool standardInput = path == kStandardStream;
   const std::string label = standardInput ? kStandardInputLabel : path;
   return Guarded(label, [&] {
-    platform::InputFile file;
-    if (!standardInput && !OpenToVerify(file, path)) return int{kExitFailure};
-    const std::optional<std::string> verdict =
-        standardInput ? Verdict(platform::StandardInput(), StandardInputIsAge(), run)
-                      : Verdict(file.Handle(), isAge, run);
-    line =
-        EscapeControls(label) + ": " +
-        verdict.value_or(std::string(FileCommandMessage(FileCommandResult::IncorrectPassphrase))) +
-        "\n";
-    return int{verdict ? kExitSuccess : kExitIncorrectPassphrase};
+    jobs::FileJob job;
+    job.action = jobs::Action::Verify;
+    job.in = standardInput ? jobs::Endpoint::Standard() : jobs::Endpoint::Named(path);
+    if (!standardInput) job.in.walked = WalkedEntry(path);
+    job.passphrase = &run.passphrase;
+    job.cipher = run.cipher;
+    job.format = standardInput ? jobs::Format::Detect
+                 : isAge       ? jobs::Format::Age
+                               : jobs::Format::Container;
+    job.options.maxWorkFactor = run.maxWorkFactor;
+    job.options.progress = GoOn;
+    if (run.candidates) job.options.checkBlocks = &*run.candidates;
+    const jobs::JobOutcome outcome = jobs::RunFileJob(job);
+    if (outcome.result == FileCommandResult::CannotOpenIn) {
+      ReportOpenFailure(path, outcome.systemError);
+      return int{kExitFailure};
+    }
+    const bool opened = outcome.result == FileCommandResult::Decrypted;
+    line = EscapeControls(label) + ": " +
+           (opened ? FormName(outcome, outcome.cipher, outcome.workFactor) : outcome.message) +
+           "\n";
+    return int{opened ? kExitSuccess : kExitIncorrectPassphrase};
   });
 }
 
@@ -250,12 +208,13 @@ std::optional<std::vector<int>> VerifyFiles(const Arguments& arguments,
   // Standard input may be either, so its passphrase is taken as text.
   const bool mayBeAge =
       Any(age) || std::ranges::find(files, std::string(kStandardStream)) != files.end();
-  const TwoForms passphrase = OldPassphrase(arguments, mayBeAge);
+  const jobs::JobPassphrase passphrase = OldPassphrase(arguments, mayBeAge);
   // The only key schedules of the run: each container is a comparison of its check block.
   const AlgorithmList tried = CiphersTried(arguments, algorithms);
   std::optional<ContainerCheckBlocks> candidates;
-  if (passphrase.container) candidates.emplace(passphrase.container->View(), tried);
-  const VerifyRun run{passphrase, candidates, tried, arguments.maxWorkFactor};
+  if (passphrase.HasContainerForm()) candidates.emplace(passphrase.ContainerForm(), tried);
+  const VerifyRun run{passphrase, candidates, NamedCipher(arguments, algorithms),
+                      arguments.maxWorkFactor};
 
   std::vector<int> statuses(files.size(), kExitFailure);
   OrderedLines lines(files.size());
@@ -311,36 +270,33 @@ int ReportRekey(RekeyResult result, int systemError, const std::string& path,
 // What a run of rekey knows besides the file.
 struct RekeyRun {
   const Arguments& arguments;
-  const TwoForms& passphrase;
-  const TwoForms& newPassphrase;
+  const jobs::JobPassphrase& passphrase;
+  const jobs::JobPassphrase& newPassphrase;
   const std::optional<ContainerCheckBlocks>& candidates;
+  std::optional<int> cipher;
+  std::optional<int> newCipher;
 };
 
-int RekeyContainer(const std::string& path, const RekeyRun& run, const AlgorithmList& from,
-                   const AlgorithmList& to, RekeyOptions options) {
-  if (run.candidates) options.candidates = &*run.candidates;
-  const RekeyOutcome outcome = RekeyContainerFile(path, run.passphrase.Container(), from,
-                                                  run.newPassphrase.Container(), to, options);
+int RekeyOne(const std::string& path, bool isAge, const RekeyRun& run, jobs::JobOptions options) {
+  jobs::FileJob job;
+  job.action = jobs::Action::Rekey;
+  job.in = jobs::Endpoint::Named(path);
+  job.in.walked = WalkedEntry(path);
+  job.passphrase = &run.passphrase;
+  job.newPassphrase = &run.newPassphrase;
+  job.cipher = run.cipher;
+  job.newCipher = run.newCipher;
+  job.format = isAge ? jobs::Format::Age : jobs::Format::Container;
+  options.newWorkFactor = run.arguments.workFactor;
+  options.maxWorkFactor = run.arguments.maxWorkFactor;
+  if (run.candidates) options.checkBlocks = &*run.candidates;
+  job.options = std::move(options);
+  const jobs::JobOutcome outcome = jobs::RunFileJob(job);
   return ReportRekey(
-      outcome.result, outcome.systemError, path,
-      [&](bool to) { return from.Item(to ? outcome.to : outcome.from).text; },
-      run.arguments.verbose);
-}
-
-int RekeyAge(const std::string& path, const RekeyRun& run, const RekeyOptions& options) {
-  age::AgeRekeyOptions ageOptions;
-  ageOptions.workFactor = run.arguments.workFactor;
-  ageOptions.maxWorkFactor = run.arguments.maxWorkFactor;
-  ageOptions.progress = options.progress;
-  ageOptions.parallel = options.parallel;
-  ageOptions.walked = options.walked;
-  const age::AgeRekeyOutcome outcome = age::RekeyAgeFile(path, run.passphrase.text.View(),
-                                                         run.newPassphrase.text.View(), ageOptions);
-  return ReportRekey(
-      outcome.result, outcome.systemError, path,
+      *outcome.rekey, outcome.systemError, path,
       [&](bool to) {
-        return "age (work factor " +
-               std::to_string(to ? outcome.toWorkFactor : outcome.fromWorkFactor) + ")";
+        return to ? FormName(outcome, outcome.cipher, outcome.workFactor)
+                  : FormName(outcome, outcome.oldCipher, outcome.oldWorkFactor);
       },
       run.arguments.verbose);
 }
@@ -368,20 +324,26 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
   }
 
   InterruptFlag interrupt;
-  const TwoForms passphrase = OldPassphrase(arguments, Any(age));
-  const TwoForms newPassphrase = NewPassphrase(arguments, passphrase, Any(age));
-  const bool samePassphrase =
-      passphrase.text.View() == newPassphrase.text.View() &&
-      passphrase.container.has_value() == newPassphrase.container.has_value() &&
-      (!passphrase.container || passphrase.container->View() == newPassphrase.container->View());
+  const jobs::JobPassphrase passphrase = OldPassphrase(arguments, Any(age));
+  const std::optional<jobs::JobPassphrase> fresh = NewPassphrase(arguments, Any(age));
+  const jobs::JobPassphrase& newPassphrase = fresh ? *fresh : passphrase;
+  const bool samePassphrase = SamePassphrase(passphrase, newPassphrase);
   if (samePassphrase && !arguments.workFactor &&
       (newIndex == AlgorithmList::kNone || (!detect && newIndex == algorithms.SelectedIndex()))) {
     Report("nothing to change: the new passphrase and cipher are the old ones");
     return std::nullopt;
   }
   std::optional<ContainerCheckBlocks> candidates;
-  if (detect && passphrase.container) candidates.emplace(passphrase.container->View(), algorithms);
-  const RekeyRun run{arguments, passphrase, newPassphrase, candidates};
+  if (detect && passphrase.HasContainerForm()) {
+    candidates.emplace(passphrase.ContainerForm(), algorithms);
+  }
+  const RekeyRun run{
+      arguments,
+      passphrase,
+      newPassphrase,
+      candidates,
+      NamedCipher(arguments, algorithms),
+      newIndex == AlgorithmList::kNone ? std::nullopt : std::optional<int>(newIndex)};
 
   ProgressBar bar(!arguments.quiet && platform::IsTerminal(platform::kStandardError));
   SharedProgress progress(bar, files.size(), 2 * ExpectedTotal(files));
@@ -390,15 +352,8 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
   const unsigned threads = ThreadCount(arguments);
   const auto atOnce = static_cast<unsigned>(std::min<std::size_t>(threads, files.size()));
   RunOnThreads(atOnce, [&] {
-    // The old and the new cipher may be one: each side keys components of its own.
-    const auto oldComponents = CreateCipherComponents();
-    const auto newComponents = CreateCipherComponents();
-    AlgorithmList from(oldComponents), to(newComponents);
-    from.Select(algorithms.SelectedIndex());
-    to.Select(newIndex);
     for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
-      RekeyOptions options;
-      options.walked = WalkedEntry(files[i]);
+      jobs::JobOptions options;
       // Without --threads the default count, within this file's share.
       (arguments.threads != 0 ? options.parallel.threads : options.parallel.maxThreads) =
           std::max(1u, threads / atOnce);
@@ -406,10 +361,7 @@ std::optional<std::vector<int>> RekeyFiles(const Arguments& arguments,
         progress.Update(i, done);
         return !InterruptFlag::Raised();
       };
-      statuses[i] = Guarded(files[i], [&] {
-        return age[i] ? RekeyAge(files[i], run, options)
-                      : RekeyContainer(files[i], run, from, to, options);
-      });
+      statuses[i] = Guarded(files[i], [&] { return RekeyOne(files[i], age[i], run, options); });
     }
   });
   bar.Finish();

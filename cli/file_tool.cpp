@@ -9,11 +9,10 @@
 #include <thread>
 #include <variant>
 
-#include "app/age/age_commands.h"
-#include "app/age/migrate_command.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "app/jobs/file_job.h"
 #include "cli/file_jobs.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
@@ -23,7 +22,6 @@
 #include "cli/shared_progress.h"
 #include "cli/tree_names.h"
 #include "cli/tree_walk.h"
-#include "crypto/cipher_list.h"
 #include "platform/file.h"
 #include "platform/folder_walk.h"
 #include "platform/standard_streams.h"
@@ -140,73 +138,58 @@ int StatusOf(const FileCommandOutcome& outcome) {
   }
 }
 
-// The passphrases of a run, each in the form its format takes.
+// The passphrases of a run: the one that opens or makes the files, and migrate's age one.
 struct RunPassphrases {
-  // The passphrase as UTF-8 text, for age files (empty for container-only runs).
-  SecretBytes text;
-  // Its 8-bit bytes, for containers; nothing when the text has none (too long, a character
-  // outside the set), and then why.
-  std::optional<SecretBytes> container;
-  std::optional<Exception> containerRefusal;
-  // migrate: the age file's passphrase.
-  SecretBytes age;
-
-  std::string_view Container() const {
-    if (!container) throw containerRefusal.value();
-    return container->View();
-  }
+  jobs::JobPassphrase passphrase;
+  jobs::JobPassphrase age;
 };
 
 // What a file command's run knows besides the file.
 struct JobContext {
   const Arguments& arguments;
   const RunPassphrases& passphrases;
-  const ContainerCheckBlocks* checkBlocks;  // migrate with -c auto
+  const ContainerCheckBlocks* checkBlocks;  // with -c auto
+  std::optional<std::size_t> cipher;        // the cipher -c names; nothing with -c auto
 };
 
 // Whether decryption reads IN as an age file: one that starts like one, and every NAME.age a
 // walk took for one, so that anything else under that name is refused as not an age file
 // rather than tried as a container.
 bool ReadAsAge(const FileJob& job) {
-  return (job.walked != nullptr && job.in.ends_with(kAgeSuffix)) || age::IsAgeFile(job.in);
+  return (job.walked != nullptr && job.in.ends_with(kAgeSuffix)) ||
+         jobs::FormatOf(jobs::Endpoint::Named(job.in)) == jobs::Format::Age;
 }
 
-age::AgeCommandOptions AgeOptions(const Arguments& arguments, const FileCommandOptions& options) {
-  age::AgeCommandOptions age;
-  age.walkedIn = options.walkedIn;
-  age.outNameIsDefault = options.outNameIsDefault;
-  age.progress = options.progress;
-  age.parallel = options.parallel;
-  age.replaceExisting = options.replaceExisting;
-  age.workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
-  age.armor = arguments.armor;
-  age.maxWorkFactor = arguments.maxWorkFactor;
-  return age;
+jobs::Action ActionOf(Command command) {
+  switch (command) {
+    case Command::EncryptFile:
+      return jobs::Action::Encrypt;
+    case Command::Migrate:
+      return jobs::Action::Migrate;
+    default:
+      return jobs::Action::Decrypt;
+  }
 }
 
 FileCommandOutcome RunCommandOn(const FileJob& job, const JobContext& context,
-                                const AlgorithmList& algorithms,
-                                const FileCommandOptions& options) {
+                                const jobs::JobOptions& options) {
   const Arguments& arguments = context.arguments;
-  const RunPassphrases& passphrases = context.passphrases;
-  switch (arguments.command) {
-    case Command::EncryptFile:
-      if (arguments.format == FileFormat::Age) {
-        return age::EncryptAgeFileCommand(job.in, job.out, passphrases.text.View(),
-                                          AgeOptions(arguments, options));
-      }
-      return EncryptFileCommand(job.in, job.out, passphrases.Container(), algorithms, options);
-    case Command::Migrate:
-      return age::MigrateContainerCommand(job.in, job.out, passphrases.Container(),
-                                          passphrases.age.View(), {algorithms, context.checkBlocks},
-                                          AgeOptions(arguments, options));
-    default:
-      if (ReadAsAge(job)) {
-        return age::DecryptAgeFileCommand(job.in, job.out, passphrases.text.View(),
-                                          AgeOptions(arguments, options));
-      }
-      return DecryptFileCommand(job.in, job.out, passphrases.Container(), algorithms, options);
+  jobs::FileJob request;
+  request.action = ActionOf(arguments.command);
+  request.in = jobs::Endpoint::Named(job.in);
+  request.in.walked = job.walked;
+  request.out = jobs::Endpoint::Named(job.out);
+  request.passphrase = &context.passphrases.passphrase;
+  request.newPassphrase = &context.passphrases.age;
+  request.cipher = context.cipher;
+  if (request.action == jobs::Action::Encrypt) {
+    request.format =
+        arguments.format == FileFormat::Age ? jobs::Format::Age : jobs::Format::Container;
+  } else if (request.action == jobs::Action::Decrypt) {
+    request.format = ReadAsAge(job) ? jobs::Format::Age : jobs::Format::Container;
   }
+  request.options = options;
+  return jobs::RunFileJob(request);
 }
 
 // A failure of one file's command, its message reported; the exit status it deserves.
@@ -228,11 +211,11 @@ int ReportFailure(const FileJob& job, std::exception_ptr failure) {
 
 // One file's command, its message reported; the exit status it deserves. With --verbose the
 // line that tells of its success goes to done, to be reported once the result is durable.
-int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& algorithms,
-           const FileCommandOptions& options, std::string& done) {
+int RunJob(const FileJob& job, const JobContext& context, const jobs::JobOptions& options,
+           std::string& done) {
   try {
     if (InterruptFlag::Raised()) throw OperationCancelled();  // a file not yet begun
-    const FileCommandOutcome outcome = RunCommandOn(job, context, algorithms, options);
+    const FileCommandOutcome outcome = RunCommandOn(job, context, options);
     const int status = StatusOf(outcome);
     if (job.walked != nullptr && outcome.result == FileCommandResult::CannotOpenIn &&
         outcome.systemError == platform::kEntryChanged) {
@@ -241,10 +224,10 @@ int RunJob(const FileJob& job, const JobContext& context, const AlgorithmList& a
       Report(DescribeOutcome(outcome, job.in, job.out));
     }
     if (status == kExitSuccess && context.arguments.verbose) {
-      const bool found = options.candidates != nullptr && outcome.cipher;
+      const bool found = context.checkBlocks != nullptr && outcome.cipher;
       done = job.prefix +
              (context.arguments.command == Command::Migrate ? "File migrated" : outcome.message) +
-             (found ? " (" + algorithms.Item(*outcome.cipher).text + ")" : std::string());
+             (found ? " (" + jobs::CipherName(*outcome.cipher) + ")" : std::string());
     }
     return status;
   } catch (...) {
@@ -280,28 +263,25 @@ RunPassphrases ObtainRunPassphrases(const Arguments& arguments, const std::vecto
   const bool anyAge = ageOnly || (arguments.command == Command::DecryptFile &&
                                   std::ranges::any_of(jobs, ReadAsAge));
   if (arguments.command != Command::Migrate && !anyAge) {
-    passphrases.container = ObtainPassphrase(arguments, encrypt);
+    passphrases.passphrase =
+        jobs::JobPassphrase::ContainerOnly(ObtainPassphrase(arguments, encrypt));
     return passphrases;
   }
   const int workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
-  passphrases.text = ageOnly
+  SecretBytes text = ageOnly
                          ? ObtainEncryptingPassphrase(arguments, PassphraseFormat::Age(workFactor))
                          : ObtainAgePassphrase(arguments);
-  if (arguments.command == Command::Migrate) {
-    passphrases.container = ContainerPassphrase(passphrases.text);
-    std::optional<SecretBytes> fresh = ObtainMigrationPassphrase(arguments, workFactor);
-    if (fresh) {
-      passphrases.age = std::move(*fresh);
-    } else {
-      passphrases.age.Append(passphrases.text.View());
-    }
-  } else if (!ageOnly) {
-    try {
-      passphrases.container = ContainerPassphrase(passphrases.text);
-    } catch (const Exception& error) {
-      passphrases.containerRefusal = error;
-    }
+  if (arguments.command != Command::Migrate) {
+    passphrases.passphrase = jobs::JobPassphrase(std::move(text));
+    return passphrases;
   }
+  // migrate needs the container's form before anything else is asked.
+  SecretBytes container = ContainerPassphrase(text);
+  std::optional<SecretBytes> fresh = ObtainMigrationPassphrase(arguments, workFactor);
+  SecretBytes age;
+  age.Append(fresh ? fresh->View() : text.View());
+  passphrases.passphrase = jobs::JobPassphrase::ContainerOnly(std::move(container));
+  passphrases.age = jobs::JobPassphrase(std::move(age));
   return passphrases;
 }
 
@@ -330,10 +310,12 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   // costs a comparison and the key schedule of its own cipher alone. A passphrase that no
   // container can have (age files only) makes none.
   std::optional<ContainerCheckBlocks> checkBlocks;
-  if (IsAutoCipher(arguments) && passphrases.container) {
-    checkBlocks.emplace(passphrases.Container(), algorithms);
+  if (IsAutoCipher(arguments) && passphrases.passphrase.HasContainerForm()) {
+    checkBlocks.emplace(passphrases.passphrase.ContainerForm(), algorithms);
   }
-  const JobContext context{arguments, passphrases, checkBlocks ? &*checkBlocks : nullptr};
+  std::optional<int> cipher;
+  if (!IsAutoCipher(arguments)) cipher = algorithms.SelectedIndex();
+  const JobContext context{arguments, passphrases, checkBlocks ? &*checkBlocks : nullptr, cipher};
   ProgressBar bar(!arguments.quiet && platform::IsTerminal(platform::kStandardError));
   std::vector<std::string> ins;
   for (const auto& job : jobs) ins.push_back(job.in);
@@ -356,15 +338,14 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
   std::map<std::size_t, int> namingStatuses;
   platform::CommitBatch batch(folderSyncs, platform::CommitBatch::LimitForDescriptors());
   std::atomic<std::size_t> next = 0;
-  // Each thread keys components of its own; the list's selection says which cipher.
   const auto work = [&] {
-    const auto components = CreateCipherComponents();
-    AlgorithmList own(components);
-    own.Select(algorithms.SelectedIndex());
     for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      FileCommandOptions options;
+      jobs::JobOptions options;
       options.replaceExisting = arguments.force;
-      if (checkBlocks) options.candidates = &*checkBlocks;
+      options.workFactor = arguments.workFactor.value_or(kDefaultAgeWorkFactor);
+      options.armor = arguments.armor;
+      options.maxWorkFactor = arguments.maxWorkFactor;
+      if (checkBlocks) options.checkBlocks = &*checkBlocks;
       options.folderSyncs = &folderSyncs;
       options.commitBatch = &batch;
       options.namingFailed = [&, i](std::exception_ptr failure) {
@@ -372,7 +353,6 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
         const std::lock_guard lock(namingMutex);
         namingStatuses[i] = status;
       };
-      options.walkedIn = jobs[i].walked;
       options.outNameIsDefault = !arguments.out;
       // Without --threads the cipher's speed picks the count, within this file's share.
       const unsigned share = std::max(1u, threads / atOnce);
@@ -381,7 +361,7 @@ std::optional<std::vector<int>> RunJobs(const Arguments& arguments,
         progress.Update(i, done);
         return !InterruptFlag::Raised();
       };
-      statuses[i] = RunJob(jobs[i], context, own, options, doneLines[i]);
+      statuses[i] = RunJob(jobs[i], context, options, doneLines[i]);
     }
   };
   RunOnThreads(atOnce, work);

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string_view>
 
+#include "app/commands/byte_source.h"
 #include "app/commands/charset.h"
 #include "app/commands/errors.h"
 #include "app/commands/passphrase_rules.h"
@@ -116,20 +118,25 @@ std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd)
   return std::nullopt;
 }
 
-SecretBytes ReadFirstLine(int fd, std::size_t maxBytes) {
+SecretBytes ReadFirstLine(PeekingReader& in, bool terminal, std::size_t maxBytes) {
   if (maxBytes == 0) maxBytes = kMaxLineBytes;
-  // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
-  // line's break arrives, though, more of the line is still to come.
-  const bool terminal = platform::IsTerminal(fd);
   SecretBytes line;
   std::optional<FirstLineEnd> end;
   while (!end) {
-    char c;
-    // A wait that an interrupt ends raises OperationCancelled here.
-    const std::size_t got = ReadFully(fd, &c, 1);
-    if (got == 1) line.Append(&c, 1);
+    // A wait that an interrupt ends raises OperationCancelled here. After a CR the next byte
+    // is only looked at: an LF is taken as part of the break, anything else stays unread.
+    const bool afterCr = !line.Empty() && line.View().back() == '\r';
+    const std::span<const std::uint8_t> next = in.Peek(1);
+    const bool take = !next.empty() && (!afterCr || next[0] == '\n');
+    if (take) {
+      std::uint8_t byte;
+      in.Read(&byte, 1);
+      line.Append(&byte, 1);
+    }
+    // A terminal hands over whole lines: after a CR there is nothing to wait for. Until the
+    // line's break arrives, though, more of the line is still to come.
     const bool endsInCr = !line.Empty() && line.View().back() == '\r';
-    end = FindFirstLineEnd(line.View(), got == 0 || (terminal && endsInCr));
+    end = FindFirstLineEnd(line.View(), !take || (terminal && endsInCr));
     // A CR after the longest line may still wait to see whether an LF follows.
     if (!end && line.Size() > maxBytes + (endsInCr ? 1 : 0)) {
       if (maxBytes == kMaxLineBytes)
@@ -137,8 +144,27 @@ SecretBytes ReadFirstLine(int fd, std::size_t maxBytes) {
       throw Exception(ErrorCode::PassphraseTooLongBytes, {std::to_string(maxBytes)});
     }
   }
-  if (end->consumed < line.Size()) GiveBack(fd, line.View().substr(end->consumed, 1));
   line.Resize(end->length);
+  return line;
+}
+
+SecretBytes ReadFirstLine(int fd, std::size_t maxBytes) {
+  const bool terminal = platform::IsTerminal(fd);
+  // Standard input goes on to the command through the process's one reader, which keeps
+  // whatever was looked at.
+  if (fd == platform::kStandardInput) {
+    return ReadFirstLine(StandardInputReader(), terminal, maxBytes);
+  }
+  FdSource source{platform::FileView(fd)};
+  PeekingReader reader(source);
+  SecretBytes line = ReadFirstLine(reader, terminal, maxBytes);
+  // Another descriptor may be read again, by the next passphrase or by another program: the
+  // byte looked at goes back to it.
+  if (reader.Held() != 0) {
+    char left;
+    reader.Read(reinterpret_cast<std::uint8_t*>(&left), 1);
+    GiveBack(fd, {&left, 1});
+  }
   return line;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/commands/byte_source.h"
 #include "app/commands/passphrase_strength.h"
 #include "cli/arguments.h"
 #include "crypto/secret_bytes.h"
@@ -59,8 +60,11 @@ struct FirstLineEnd {
 std::optional<FirstLineEnd> FindFirstLineEnd(std::string_view bytes, bool atEnd) noexcept;
 
 // The first line read from fd, without its line break, byte by byte so that whatever follows
-// stays for the command: a byte read to see whether an LF follows a CR is given back.
+// stays for the command: the byte after a CR is looked at through the reader of standard
+// input (see StandardInputReader), and given back to any other descriptor.
 // A line longer than maxBytes is refused without reading on.
 SecretBytes ReadFirstLine(int fd, std::size_t maxBytes = 0);
+// The same from a reader; terminal: the input is a terminal, which ends a line at its CR.
+SecretBytes ReadFirstLine(PeekingReader& in, bool terminal, std::size_t maxBytes = 0);
 
 }  // namespace norvane::cli

@@ -26,7 +26,9 @@ int RunTextCommand(const Arguments& arguments, const AlgorithmList& algorithms) 
     Report(label + ": " + (errno != 0 ? SystemReason(errno) : ProbeOpenFailure(label, false)));
     return kExitFailure;
   }
-  const platform::FileView in = fromStdin ? platform::StandardInput() : file.Handle();
+  // Standard input through the process's reader: the passphrase may have come first on it.
+  FdSource fileSource(file.Handle());
+  ByteSource& in = fromStdin ? static_cast<ByteSource&>(StandardInputReader()) : fileSource;
 
   TextStreamOptions options;
   options.displayText = !arguments.raw;

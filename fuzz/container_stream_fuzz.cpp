@@ -28,6 +28,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/work_pool.h"
+#include "fuzz/container_job.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/app/commands/temp_folder.h"
 
@@ -174,8 +175,7 @@ Made FileRun(bool encrypt, const std::string& in, const AlgorithmList& algorithm
   Made made;
   try {
     const FileCommandOutcome outcome =
-        encrypt ? EncryptFileCommand(input.Name(), out, kPassphrase, algorithms, options)
-                : DecryptFileCommand(input.Name(), out, kPassphrase, algorithms, options);
+        fuzz::RunContainerJob(encrypt, input.Name(), out, algorithms, options.parallel);
     if (outcome.result == FileCommandResult::IncorrectPassphrase) {
       made.failure = "refused";
     } else {

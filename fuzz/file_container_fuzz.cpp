@@ -19,6 +19,7 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "fuzz/container_job.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/app/commands/temp_folder.h"
 
@@ -31,7 +32,6 @@ constexpr std::size_t kCheckBlockBytes = 32;
 constexpr unsigned kMaxFuzzedThreads = 4;
 constexpr std::size_t kMaxRangeUnits = 512;  // ranges up to 8 KiB
 constexpr std::size_t kMaxChunks = 4;
-const std::string kPassphrase(fuzz::kContainerPassphrase);
 
 struct Choices {
   bool rightCheckBlock = false;
@@ -63,13 +63,13 @@ Choices ReadChoices(const std::uint8_t* header, std::size_t body, std::size_t co
 FileCommandResult Decrypt(const std::string& in, const std::string& out,
                           const AlgorithmList& algorithms, const FileCommandOptions& options = {}) {
   ::unlink(out.c_str());
-  return DecryptFileCommand(in, out, kPassphrase, algorithms, options).result;
+  return fuzz::RunContainerJob(false, in, out, algorithms, options.parallel).result;
 }
 
 FileCommandResult Encrypt(const std::string& in, const std::string& out,
                           const AlgorithmList& algorithms, const FileCommandOptions& options = {}) {
   ::unlink(out.c_str());
-  return EncryptFileCommand(in, out, kPassphrase, algorithms, options).result;
+  return fuzz::RunContainerJob(true, in, out, algorithms, options.parallel).result;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ::unlink(out.c_str());
   try {
-    const FileCommandOutcome outcome = DecryptFileCommand(in.Name(), out, kPassphrase, algorithms);
+    const FileCommandOutcome outcome = fuzz::RunContainerJob(false, in.Name(), out, algorithms);
     FUZZ_CHECK(container.size() >= kCheckBlockBytes);
     FUZZ_CHECK(fuzz::IsWiped(cipher));
     FUZZ_CHECK(outcome.message == FileCommandMessage(outcome.result));

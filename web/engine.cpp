@@ -91,16 +91,13 @@ void ReadAll(platform::FileView fd,
   }
 }
 
-int DecryptAgeFile(platform::InputFile& input, std::vector<std::uint8_t> first,
-                   std::string_view passphrase) {
-  age::FdSource rest(input.Handle());
-  age::ReplaySource replay(std::move(first), rest);
+int DecryptAgeFile(PeekingReader& input, std::string_view passphrase) {
   age::ReadSettings settings;
   settings.afterBatch = [] {
     if (!ReportProgress()) throw OperationCancelled();
   };
   PageSink sink;
-  const age::ReadResult result = age::DecryptAge(replay, passphrase, sink, settings);
+  const age::ReadResult result = age::DecryptAge(input, passphrase, sink, settings);
   return result == age::ReadResult::Opened ? kDone : kIncorrectPassphrase;
 }
 
@@ -225,10 +222,10 @@ EMSCRIPTEN_KEEPALIVE int nv_encrypt_age(const char* path, const char* passphrase
 EMSCRIPTEN_KEEPALIVE int nv_decrypt(const char* path, const char* passphraseUtf8) {
   return Run([&] {
     platform::InputFile input = OpenInput(path);
-    std::vector<std::uint8_t> first(age::kAgeDetectBytes);
-    first.resize(platform::ReadFully(input.Handle(), first.data(), first.size()));
-    lastFormat = age::StartsLikeAge(first) ? 1 : 0;
-    if (lastFormat == 1) return DecryptAgeFile(input, std::move(first), passphraseUtf8);
+    FdSource file(input.Handle());
+    PeekingReader peeking(file);
+    lastFormat = age::StartsLikeAge(peeking.Peek(age::kAgeDetectBytes)) ? 1 : 0;
+    if (lastFormat == 1) return DecryptAgeFile(peeking, passphraseUtf8);
     input.Close();
     return DecryptContainerFile(path, passphraseUtf8);
   });

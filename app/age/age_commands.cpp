@@ -38,22 +38,6 @@ class Progress {
   std::uint64_t total_;
 };
 
-// A descriptor as a source whose reads, like the container's, ask the progress callback
-// whether to go on when a signal interrupts them: Ctrl-C reaches a command waiting on a pipe
-// that has gone quiet. Progress itself is reported by the batches.
-class CancellableFdSource : public ByteSource {
- public:
-  CancellableFdSource(platform::FileView fd, const ProgressCallback& callback)
-      : fd_(fd), cancel_(callback, 0) {}
-  std::size_t Read(std::uint8_t* data, std::size_t size) override {
-    return ReadChunk(fd_, data, size, cancel_);
-  }
-
- private:
-  platform::FileView fd_;
-  ProgressReport cancel_;
-};
-
 // Counts what goes through, for progress in input bytes.
 class CountingSource : public ByteSource {
  public:
@@ -231,7 +215,8 @@ FileCommandOutcome DecryptAgeFileCommand(std::string_view inName, std::string_vi
   if (!OpenOut(output, outPath, options)) {
     return MakeFileCommandOutcome(FileCommandResult::CannotOpenOut);
   }
-  CancellableFdSource source(input.Handle(), options.progress);
+  ProgressReport cancel(options.progress, 0);
+  FdSource source = CancellableSource(input.Handle(), cancel);
   OutputFileSink sink(output);
   if (DecryptAll(source, input.Status(), passphrase, sink, options) ==
       ReadResult::IncorrectPassphrase) {
@@ -264,13 +249,6 @@ FileCommandOutcome EncryptAgeStream(platform::FileView inFd, platform::FileView 
   return EncryptAgeStream(inFd, sink, passphrase, options);
 }
 
-FileCommandOutcome DecryptAgeStream(platform::FileView inFd, platform::FileView outFd,
-                                    std::string_view passphrase, const AgeCommandOptions& options,
-                                    std::span<const std::uint8_t> alreadyRead) {
-  FdSink sink(outFd);
-  return DecryptAgeStream(inFd, sink, passphrase, options, alreadyRead);
-}
-
 FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& sink,
                                     std::string_view passphrase, const AgeCommandOptions& options) {
   const platform::FileStatus status = platform::StatusOf(inFd);
@@ -286,16 +264,33 @@ FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& sink,
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
 
-FileCommandOutcome DecryptAgeStream(platform::FileView inFd, ByteSink& sink,
-                                    std::string_view passphrase, const AgeCommandOptions& options,
-                                    std::span<const std::uint8_t> alreadyRead) {
-  const platform::FileStatus status = platform::StatusOf(inFd);
-  CancellableFdSource rest(inFd, options.progress);
-  ReplaySource source({alreadyRead.begin(), alreadyRead.end()}, rest);
-  if (DecryptAll(source, status, passphrase, sink, options) == ReadResult::IncorrectPassphrase) {
+FileCommandOutcome DecryptAgeStream(ByteSource& in, ByteSink& sink, std::string_view passphrase,
+                                    const AgeCommandOptions& options) {
+  if (DecryptAll(in, platform::FileStatus{}, passphrase, sink, options) ==
+      ReadResult::IncorrectPassphrase) {
     return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
   }
   return MakeFileCommandOutcome(FileCommandResult::Decrypted);
+}
+
+FileCommandOutcome EncryptAgeStream(ByteSource& in, ByteSink& sink, std::string_view passphrase,
+                                    const AgeCommandOptions& options) {
+  AgeWriter writer(sink, passphrase,
+                   WriteSettings{.workFactor = options.workFactor,
+                                 .armor = options.armor,
+                                 .threads = ThreadsFor(platform::FileStatus{}, options.parallel),
+                                 .digest = options.plaintextDigest != nullptr});
+  ProgressReport progress(options.progress, 0);
+  SecretBytes buffer(kReadBytes);
+  for (;;) {
+    const std::size_t got = in.Read(buffer.Data(), kReadBytes);
+    writer.Write(buffer.Data(), got);
+    progress.Advance(got);
+    if (got < kReadBytes) break;
+  }
+  writer.Finish();
+  if (options.plaintextDigest) *options.plaintextDigest = writer.PlaintextDigest();
+  return MakeFileCommandOutcome(FileCommandResult::Encrypted);
 }
 
 }  // namespace norvane::age

@@ -76,22 +76,19 @@ FileCommandOutcome VerifyAgeFileCommand(std::string_view inName, std::string_vie
 // Encrypted or Decrypted, IncorrectPassphrase, or the errors above. Decrypting to a
 // descriptor releases each batch of chunks once it is authenticated, so damage further on
 // raises AgeError after earlier plaintext has been written: a caller that must release
-// nothing writes to an OutputFile first. alreadyRead gives back bytes the caller read from
-// inFd to recognise the format.
+// nothing writes to an OutputFile first.
 FileCommandOutcome EncryptAgeStream(platform::FileView inFd, platform::FileView outFd,
                                     std::string_view passphrase,
                                     const AgeCommandOptions& options = {});
-FileCommandOutcome DecryptAgeStream(platform::FileView inFd, platform::FileView outFd,
-                                    std::string_view passphrase,
-                                    const AgeCommandOptions& options = {},
-                                    std::span<const std::uint8_t> alreadyRead = {});
 // The same into any sink (an OutputFile's, for a named result).
 FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& out,
                                     std::string_view passphrase,
                                     const AgeCommandOptions& options = {});
-FileCommandOutcome DecryptAgeStream(platform::FileView inFd, ByteSink& out,
-                                    std::string_view passphrase,
-                                    const AgeCommandOptions& options = {},
-                                    std::span<const std::uint8_t> alreadyRead = {});
+// The same from a source that may have been looked at first (see PeekingReader), read as a
+// pipe is: one piece at a time, on parallel.threads threads.
+FileCommandOutcome EncryptAgeStream(ByteSource& in, ByteSink& out, std::string_view passphrase,
+                                    const AgeCommandOptions& options = {});
+FileCommandOutcome DecryptAgeStream(ByteSource& in, ByteSink& out, std::string_view passphrase,
+                                    const AgeCommandOptions& options = {});
 
 }  // namespace norvane::age

@@ -183,16 +183,15 @@ ReadResult DecryptAge(ByteSource& source, std::string_view passphrase, ByteSink&
   // The first bytes tell the forms apart. An armor, whole or damaged, goes to the armor
   // reader, which names what is wrong with it; so does anything that starts with white space
   // or '-'. The rest is left to the header reader, which names it.
-  std::vector<std::uint8_t> first(kArmorDetectBytes);
-  first.resize(source.Read(first.data(), first.size()));
+  PeekingReader peeking(source);
+  const std::span<const std::uint8_t> first = peeking.Peek(kArmorDetectBytes);
   const std::string_view text(reinterpret_cast<const char*>(first.data()), first.size());
   const bool armored = !text.starts_with(kBinaryStart) &&
                        (StartsLikeArmor(first) ||
                         (!text.empty() && (text[0] == '-' || text[0] == ' ' || text[0] == '\t' ||
                                            text[0] == '\r' || text[0] == '\n')));
-  ReplaySource replay(std::move(first), source);
-  if (!armored) return DecryptBinary(replay, passphrase, sink, settings);
-  ArmorReader armor(replay);
+  if (!armored) return DecryptBinary(peeking, passphrase, sink, settings);
+  ArmorReader armor(peeking);
   return DecryptBinary(armor, passphrase, sink, settings);
 }
 

@@ -28,13 +28,17 @@ bool IsArmorStart(std::uint8_t first) noexcept {
 std::optional<OpenedAgeHeader> OpenAgeHeader(platform::FileView fd, std::string_view passphrase,
                                              int maxWorkFactor) {
   FdSource file(fd);
-  std::vector<std::uint8_t> first(1);
-  first.resize(file.Read(first.data(), 1));
+  return OpenAgeHeader(file, passphrase, maxWorkFactor);
+}
+
+std::optional<OpenedAgeHeader> OpenAgeHeader(ByteSource& source, std::string_view passphrase,
+                                             int maxWorkFactor) {
+  PeekingReader peeking(source);
+  const std::span<const std::uint8_t> first = peeking.Peek(1);
   const bool armored = !first.empty() && IsArmorStart(first[0]);
-  ReplaySource replay(std::move(first), file);
   std::optional<ArmorReader> armor;
-  if (armored) armor.emplace(replay);
-  LineReader lines(armored ? static_cast<ByteSource&>(*armor) : replay);
+  if (armored) armor.emplace(peeking);
+  LineReader lines(armored ? static_cast<ByteSource&>(*armor) : peeking);
   const Header header = ReadHeader(lines);
   std::optional<FileKey> fileKey = UnwrapWithPassphrase(header.stanzas, passphrase, maxWorkFactor);
   if (!fileKey) return std::nullopt;

@@ -34,5 +34,7 @@ bool IsArmorStart(std::uint8_t first) noexcept;
 // match raises AgeError, too much work WorkFactorTooHigh.
 std::optional<OpenedAgeHeader> OpenAgeHeader(platform::FileView fd, std::string_view passphrase,
                                              int maxWorkFactor);
+std::optional<OpenedAgeHeader> OpenAgeHeader(ByteSource& source, std::string_view passphrase,
+                                             int maxWorkFactor);
 
 }  // namespace norvane::age

@@ -7,21 +7,8 @@
 
 namespace norvane::age {
 
-std::size_t FdSource::Read(std::uint8_t* data, std::size_t size) {
-  return platform::ReadFully(fd_, data, size);
-}
-
 void FdSink::Write(const std::uint8_t* data, std::size_t size) {
   platform::WriteFully(fd_, data, size);
-}
-
-std::size_t ReplaySource::Read(std::uint8_t* data, std::size_t size) {
-  const std::size_t replayed = std::min(size, first_.size() - used_);
-  // Nothing to replay may mean no buffer at all, which memcpy must not be given.
-  if (replayed != 0) std::memcpy(data, first_.data() + used_, replayed);
-  used_ += replayed;
-  if (replayed == size) return size;
-  return replayed + rest_.Read(data + replayed, size - replayed);
 }
 
 bool LineReader::Fill() {

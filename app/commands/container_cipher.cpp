@@ -25,13 +25,19 @@ std::optional<std::size_t> ContainerCheckBlocks::Match(const std::uint8_t* store
   return found;
 }
 
+std::optional<std::size_t> IdentifyContainer(ByteSource& in,
+                                             const ContainerCheckBlocks& candidates) {
+  SecretBytes::Fixed<kKeyBlockBytes> stored;
+  ReadCheckBlock(in, stored.Data());
+  return candidates.Match(stored.Data());
+}
+
 std::optional<std::size_t> IdentifyContainer(platform::FileView inFd,
                                              const ContainerCheckBlocks& candidates,
                                              const ProgressCallback& progress) {
-  SecretBytes::Fixed<kKeyBlockBytes> stored;
-  ProgressReport report(progress, 0);
-  ReadCheckBlock(inFd, stored.Data(), report);
-  return candidates.Match(stored.Data());
+  ProgressReport cancel(progress, 0);
+  FdSource in = CancellableSource(inFd, cancel);
+  return IdentifyContainer(in, candidates);
 }
 
 std::optional<std::size_t> DecryptStreamOfAnyCipher(platform::FileView inFd, const ByteSink& sink,
@@ -39,15 +45,25 @@ std::optional<std::size_t> DecryptStreamOfAnyCipher(platform::FileView inFd, con
                                                     const ContainerCheckBlocks& candidates,
                                                     const AlgorithmList& algorithms,
                                                     const ProgressCallback& progress) {
+  ProgressReport cancel(progress, 0);
+  FdSource in = CancellableSource(inFd, cancel);
+  return DecryptStreamOfAnyCipher(in, sink, passphrase, candidates, algorithms, progress);
+}
+
+std::optional<std::size_t> DecryptStreamOfAnyCipher(ByteSource& in, const ByteSink& sink,
+                                                    std::string_view passphrase,
+                                                    const ContainerCheckBlocks& candidates,
+                                                    const AlgorithmList& algorithms,
+                                                    const ProgressCallback& progress) {
   ProgressReport report(progress, 0);
   SecretBytes::Fixed<kKeyBlockBytes> stored;
-  ReadCheckBlock(inFd, stored.Data(), report);
+  ReadCheckBlock(in, stored.Data());
   const std::optional<std::size_t> found = candidates.Match(stored.Data());
   if (!found) return std::nullopt;
   // The cipher's own check decides: candidates made for another passphrase cannot slip a
   // wrong key through.
-  if (!DecryptAfterCheckBlock(stored.Data(), inFd, sink, passphrase,
-                              *algorithms.Item(*found).cipher, report)) {
+  if (!DecryptAfterCheckBlock(stored.Data(), in, sink, passphrase, *algorithms.Item(*found).cipher,
+                              report)) {
     return std::nullopt;
   }
   return found;

@@ -37,10 +37,17 @@ class ContainerCheckBlocks {
 std::optional<std::size_t> IdentifyContainer(platform::FileView inFd,
                                              const ContainerCheckBlocks& candidates,
                                              const ProgressCallback& progress = {});
+std::optional<std::size_t> IdentifyContainer(ByteSource& in,
+                                             const ContainerCheckBlocks& candidates);
 
 // DecryptStream with whichever cipher of algorithms made the container: candidates holds
 // their check blocks for this passphrase. The index of the cipher used, or nothing, with
 // nothing written, when none matches.
+std::optional<std::size_t> DecryptStreamOfAnyCipher(ByteSource& in, const ByteSink& sink,
+                                                    std::string_view passphrase,
+                                                    const ContainerCheckBlocks& candidates,
+                                                    const AlgorithmList& algorithms,
+                                                    const ProgressCallback& progress = {});
 std::optional<std::size_t> DecryptStreamOfAnyCipher(platform::FileView inFd, const ByteSink& sink,
                                                     std::string_view passphrase,
                                                     const ContainerCheckBlocks& candidates,

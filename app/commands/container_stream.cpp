@@ -30,30 +30,21 @@ bool EqualBlocks(const std::uint8_t* a, const std::uint8_t* b, std::size_t size)
   return difference == 0;
 }
 
-std::size_t ReadChunk(platform::FileView fd, std::uint8_t* data, std::size_t size,
-                      ProgressReport& progress) {
-  std::size_t done = 0;
-  while (done < size) {
-    // A wait that a signal broke asks the progress whether to stop.
-    const std::optional<std::size_t> got = platform::ReadOnce(fd, data + done, size - done);
-    if (!got) {
-      progress.Advance(0);
-    } else if (*got == 0) {
-      break;
-    } else {
-      done += *got;
-    }
-  }
-  return done;
+FdSource CancellableSource(platform::FileView fd, ProgressReport& progress) {
+  return FdSource(fd, [&progress] { progress.Advance(0); });
 }
 
-void TransformSerially(Direction direction, TNrv_blockcipher& cipher, platform::FileView inFd,
+std::size_t ReadChunk(platform::FileView fd, std::uint8_t* data, std::size_t size,
+                      ProgressReport& progress) {
+  return CancellableSource(fd, progress).Read(data, size);
+}
+
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, ByteSource& in,
                        const ByteSink& sink, ProgressReport& progress,
                        std::span<std::uint8_t> buffer) {
   const auto size = static_cast<std::int32_t>(buffer.size());
   for (;;) {
-    const auto got =
-        static_cast<std::int32_t>(ReadChunk(inFd, buffer.data(), buffer.size(), progress));
+    const auto got = static_cast<std::int32_t>(in.Read(buffer.data(), buffer.size()));
     if (direction == Direction::Encrypt) {
       cipher.EncryptCBC(buffer.data(), buffer.data(), got);
     } else {
@@ -65,47 +56,67 @@ void TransformSerially(Direction direction, TNrv_blockcipher& cipher, platform::
   }
 }
 
-void TransformSerially(Direction direction, TNrv_blockcipher& cipher, platform::FileView inFd,
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, ByteSource& in,
                        const ByteSink& sink, ProgressReport& progress) {
   SecretBytes::Fixed<kChunkBytes> buffer;
-  TransformSerially(direction, cipher, inFd, sink, progress, {buffer.Data(), kChunkBytes});
+  TransformSerially(direction, cipher, in, sink, progress, {buffer.Data(), kChunkBytes});
 }
 
-void EncryptStream(platform::FileView inFd, const ByteSink& sink, std::string_view passphrase,
+void EncryptStream(ByteSource& in, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress) {
   SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   WipeOnExit wipe(cipher);
   KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
   sink(checkBlock.Data(), kKeyBlockBytes);
   ProgressReport report(progress, 0);
-  TransformSerially(Direction::Encrypt, cipher, inFd, sink, report);
+  TransformSerially(Direction::Encrypt, cipher, in, sink, report);
 }
 
-void ReadCheckBlock(platform::FileView inFd, std::uint8_t* stored, ProgressReport& progress) {
-  if (ReadChunk(inFd, stored, kKeyBlockBytes, progress) != kKeyBlockBytes) {
+void ReadCheckBlock(ByteSource& in, std::uint8_t* stored) {
+  if (in.Read(stored, kKeyBlockBytes) != kKeyBlockBytes) {
     throw InOutError::ReadBeyondEndOfFile();
   }
 }
 
-bool DecryptAfterCheckBlock(const std::uint8_t* stored, platform::FileView inFd,
-                            const ByteSink& sink, std::string_view passphrase,
-                            TNrv_blockcipher& cipher, ProgressReport& progress) {
+void ReadCheckBlock(platform::FileView inFd, std::uint8_t* stored, ProgressReport& progress) {
+  FdSource in = CancellableSource(inFd, progress);
+  ReadCheckBlock(in, stored);
+}
+
+bool DecryptAfterCheckBlock(const std::uint8_t* stored, ByteSource& in, const ByteSink& sink,
+                            std::string_view passphrase, TNrv_blockcipher& cipher,
+                            ProgressReport& progress) {
   SecretBytes::Fixed<kKeyBlockBytes> keyBlock, checkBlock;
   WipeOnExit wipe(cipher);
   KeyForContainer(passphrase, cipher, keyBlock.Data(), checkBlock.Data());
   if (!EqualBlocks(stored, checkBlock.Data(), kKeyBlockBytes)) return false;
   progress.Advance(kKeyBlockBytes);
-  TransformSerially(Direction::Decrypt, cipher, inFd, sink, progress);
+  TransformSerially(Direction::Decrypt, cipher, in, sink, progress);
   return true;
 }
 
-bool DecryptStream(platform::FileView inFd, const ByteSink& sink, std::string_view passphrase,
+bool DecryptStream(ByteSource& in, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress) {
   WipeOnExit wipe(cipher);
   ProgressReport report(progress, 0);
   SecretBytes::Fixed<kKeyBlockBytes> stored;
-  ReadCheckBlock(inFd, stored.Data(), report);
-  return DecryptAfterCheckBlock(stored.Data(), inFd, sink, passphrase, cipher, report);
+  ReadCheckBlock(in, stored.Data());
+  return DecryptAfterCheckBlock(stored.Data(), in, sink, passphrase, cipher, report);
+}
+
+// A descriptor read as the commands read it: an interrupted wait asks the callback.
+void EncryptStream(platform::FileView inFd, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress) {
+  ProgressReport cancel(progress, 0);
+  FdSource in = CancellableSource(inFd, cancel);
+  EncryptStream(in, sink, passphrase, cipher, progress);
+}
+
+bool DecryptStream(platform::FileView inFd, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress) {
+  ProgressReport cancel(progress, 0);
+  FdSource in = CancellableSource(inFd, cancel);
+  return DecryptStream(in, sink, passphrase, cipher, progress);
 }
 
 }  // namespace norvane

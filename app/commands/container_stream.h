@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/commands/byte_source.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "crypto/blockcipher.h"
@@ -66,35 +67,45 @@ std::size_t ReadChunk(platform::FileView fd, std::uint8_t* data, std::size_t siz
 // input. Only a read at the end of the input comes back short, so only the last piece shorter
 // than a block falls to the final-piece rule: the bytes are those of one call over the whole
 // body, however the input arrives.
-void TransformSerially(Direction direction, TNrv_blockcipher& cipher, platform::FileView inFd,
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, ByteSource& in,
                        const ByteSink& sink, ProgressReport& progress);
 // The same in pieces of buffer's size, a whole number of 8192-byte chunks: a larger buffer
 // means fewer system calls for a large body. The caller wipes the buffer.
-void TransformSerially(Direction direction, TNrv_blockcipher& cipher, platform::FileView inFd,
+void TransformSerially(Direction direction, TNrv_blockcipher& cipher, ByteSource& in,
                        const ByteSink& sink, ProgressReport& progress,
                        std::span<std::uint8_t> buffer);
 
-// The container between descriptors of any kind (pipes, terminals, sockets), in constant
-// memory and for any length, byte for byte what the file commands make and read.
+// A descriptor as the source of a command's body: a read that a signal interrupts asks the
+// progress callback whether to go on, as ReadChunk does.
+FdSource CancellableSource(platform::FileView fd, ProgressReport& progress);
+
+// The container from a source of any kind (pipes, terminals, sockets, a reader that looked at
+// the first bytes), in constant memory and for any length, byte for byte what the file
+// commands make and read.
 // Encryption writes the check block first, then the body.
+void EncryptStream(ByteSource& in, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress = {});
 void EncryptStream(platform::FileView inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress = {});
 
 // Reads and checks the 32-byte check block before a single byte goes to sink: false, with
 // nothing written, for a wrong passphrase or cipher. An input shorter than the check block
 // raises "Read beyond end of file". The cipher is wiped however it ends.
+bool DecryptStream(ByteSource& in, const ByteSink& sink, std::string_view passphrase,
+                   TNrv_blockcipher& cipher, const ProgressCallback& progress = {});
 bool DecryptStream(platform::FileView inFd, const ByteSink& sink, std::string_view passphrase,
                    TNrv_blockcipher& cipher, const ProgressCallback& progress = {});
 
-// The check block that begins the container on inFd, into stored (32 bytes); an input
+// The check block that begins the container on in, into stored (32 bytes); an input
 // shorter than that raises "Read beyond end of file".
 void ReadCheckBlock(platform::FileView inFd, std::uint8_t* stored, ProgressReport& progress);
+void ReadCheckBlock(ByteSource& in, std::uint8_t* stored);
 
 // The rest of DecryptStream once the check block has been read into stored: keys cipher,
 // compares, and decrypts the body into sink; false, with nothing written, on a mismatch.
 // The cipher is wiped however it ends.
-bool DecryptAfterCheckBlock(const std::uint8_t* stored, platform::FileView inFd,
-                            const ByteSink& sink, std::string_view passphrase,
-                            TNrv_blockcipher& cipher, ProgressReport& progress);
+bool DecryptAfterCheckBlock(const std::uint8_t* stored, ByteSource& in, const ByteSink& sink,
+                            std::string_view passphrase, TNrv_blockcipher& cipher,
+                            ProgressReport& progress);
 
 }  // namespace norvane

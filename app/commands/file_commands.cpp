@@ -29,20 +29,6 @@ FileCommandOutcome Outcome(FileCommandResult result) {
   FileCommandOutcome outcome;
   outcome.result = result;
   outcome.message = FileCommandMessage(result);
-  switch (result) {
-    case FileCommandResult::EmptyInName:
-      outcome.focus = FocusTarget::InFileBox;
-      break;
-    case FileCommandResult::EmptyOutName:
-      outcome.focus = FocusTarget::OutFileBox;
-      break;
-    case FileCommandResult::EqualNames:
-      outcome.focus = FocusTarget::OutFileBox;
-      outcome.selectOutText = true;
-      break;
-    default:
-      break;
-  }
   return outcome;
 }
 
@@ -205,10 +191,11 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
     // straight from it. Small bodies keep the small
     // buffer and spare wiping the large one.
     SecretBytes::Fixed<kLargeBufferBytes> buffer;
-    TransformSerially(direction, cipher, input.Handle(), sink, progress,
-                      {buffer.Data(), kLargeBufferBytes});
+    FdSource in = CancellableSource(input.Handle(), progress);
+    TransformSerially(direction, cipher, in, sink, progress, {buffer.Data(), kLargeBufferBytes});
   } else {
-    TransformSerially(direction, cipher, input.Handle(), sink, progress);
+    FdSource in = CancellableSource(input.Handle(), progress);
+    TransformSerially(direction, cipher, in, sink, progress);
   }
   cipher.Wipe();
   input.Close();

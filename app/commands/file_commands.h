@@ -17,9 +17,6 @@ namespace norvane {
 
 class ContainerCheckBlocks;
 
-// The box that should receive the keyboard focus once the outcome's message is closed.
-enum class FocusTarget { None, InFileBox, OutFileBox };
-
 // How a file command ended normally; every value has exactly one message text.
 enum class FileCommandResult {
   Encrypted,            // "File encrypted"
@@ -35,8 +32,6 @@ enum class FileCommandResult {
 struct FileCommandOutcome {
   FileCommandResult result = FileCommandResult::Encrypted;
   std::string message;
-  FocusTarget focus = FocusTarget::None;
-  bool selectOutText = false;  // only for EqualNames: select the whole out name after focusing
   // For CannotOpenIn and CannotOpenOut: the errno of the failed open, or 0 when the open
   // refused the file without a system error (a folder).
   int systemError = 0;
@@ -49,8 +44,8 @@ struct FileCommandOutcome {
 // The message text of a result, exactly as shown to the user.
 std::string_view FileCommandMessage(FileCommandResult result) noexcept;
 
-// The outcome of a result: its message and where the focus goes afterwards. For commands of
-// other formats that end the same ways.
+// The outcome of a result, with its message. For commands of other formats that end the same
+// ways.
 FileCommandOutcome MakeFileCommandOutcome(FileCommandResult result);
 
 // Called after every chunk, on the thread that runs the command, with the input bytes consumed so

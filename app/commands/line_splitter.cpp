@@ -20,11 +20,14 @@ TextLines SplitLines(std::string_view text) {
 }
 
 LineReader::LineReader(platform::FileView fd, std::size_t bufferBytes)
-    : fd_(fd), buffer_(bufferBytes) {}
+    : fd_(std::in_place, fd), source_(*fd_), buffer_(bufferBytes) {}
+
+LineReader::LineReader(ByteSource& source, std::size_t bufferBytes)
+    : source_(source), buffer_(bufferBytes) {}
 
 bool LineReader::Fill() {
   while (!atEnd_) {
-    size_ = platform::ReadFully(fd_, buffer_.Data(), buffer_.Size());
+    size_ = source_.Read(buffer_.Data(), buffer_.Size());
     atEnd_ = size_ < buffer_.Size();
     position_ = afterCr_ && size_ > 0 && buffer_.Data()[0] == '\n' ? 1 : 0;
     if (size_ > 0) afterCr_ = false;

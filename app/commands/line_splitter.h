@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
+#include "app/commands/byte_source.h"
 #include "app/commands/text_commands.h"
 #include "crypto/secret_bytes.h"
 #include "platform/file.h"
@@ -26,6 +28,7 @@ class LineReader {
   };
 
   LineReader(platform::FileView fd, std::size_t bufferBytes);
+  LineReader(ByteSource& source, std::size_t bufferBytes);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -38,7 +41,8 @@ class LineReader {
   bool AtEnd() const noexcept { return atEnd_; }
 
  private:
-  platform::FileView fd_;
+  std::optional<FdSource> fd_;
+  ByteSource& source_;
   SecretBytes buffer_;
   std::size_t size_ = 0;
   std::size_t position_ = 0;

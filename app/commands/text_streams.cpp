@@ -135,12 +135,11 @@ void PutPlain(BatchedWriter& out, const std::uint8_t* bytes, std::size_t size, b
 
 }  // namespace
 
-void EncryptTextStream(platform::FileView inFd, platform::FileView outFd,
-                       std::string_view passphrase, TNrv_blockcipher& cipher,
-                       const TextStreamOptions& options) {
+void EncryptTextStream(ByteSource& in, platform::FileView outFd, std::string_view passphrase,
+                       TNrv_blockcipher& cipher, const TextStreamOptions& options) {
   cipher.InitFromPassphrase(passphrase);
   WipeOnExit wipe(cipher);
-  LineReader reader(inFd, kTextBatchBytes);
+  LineReader reader(in, kTextBatchBytes);
   SecretBytes bytes(kTextBatchBytes + 1);  // one batch of line bytes, converted
   std::vector<Segment> segments;
   DisplayUtf8Decoder decoder;
@@ -171,13 +170,12 @@ void EncryptTextStream(platform::FileView inFd, platform::FileView outFd,
   cipher.Reset();
 }
 
-void DecryptTextStream(platform::FileView inFd, platform::FileView outFd,
-                       std::string_view passphrase, TNrv_blockcipher& cipher,
-                       const TextStreamOptions& options) {
+void DecryptTextStream(ByteSource& in, platform::FileView outFd, std::string_view passphrase,
+                       TNrv_blockcipher& cipher, const TextStreamOptions& options) {
   cipher.InitFromPassphrase(passphrase);
   WipeOnExit wipe(cipher);
   const auto blockBytes = static_cast<std::size_t>(cipher.BlockSize() / 8);
-  LineReader reader(inFd, kTextBatchBytes);
+  LineReader reader(in, kTextBatchBytes);
   // A batch decodes to at most three quarters of its size; fewer bytes than a block wait for
   // the next batch, since the threads need a block of ciphertext before each of their ranges.
   SecretBytes decoded(kTextBatchBytes / 4 * 3 + blockBytes + 8);
@@ -253,6 +251,20 @@ void DecryptTextStream(platform::FileView inFd, platform::FileView outFd,
   out.Flush();
   if (malformed) std::rethrow_exception(malformed);
   cipher.Reset();
+}
+
+void EncryptTextStream(platform::FileView inFd, platform::FileView outFd,
+                       std::string_view passphrase, TNrv_blockcipher& cipher,
+                       const TextStreamOptions& options) {
+  FdSource in(inFd);
+  EncryptTextStream(in, outFd, passphrase, cipher, options);
+}
+
+void DecryptTextStream(platform::FileView inFd, platform::FileView outFd,
+                       std::string_view passphrase, TNrv_blockcipher& cipher,
+                       const TextStreamOptions& options) {
+  FdSource in(inFd);
+  DecryptTextStream(in, outFd, passphrase, cipher, options);
 }
 
 }  // namespace norvane

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/commands/byte_source.h"
 #include "app/commands/parallel_tuning.h"
 #include "app/commands/text_commands.h"
 #include "crypto/blockcipher.h"
@@ -27,6 +28,8 @@ inline constexpr std::size_t kTextBatchBytes = std::size_t{1} << 20;
 // One 8-bit CFB stream across all lines, one Base64 line per line. A batch is converted whole
 // before any of it is encrypted: a refused character (CharsetError) stops the command with
 // nothing of its batch written, so an input of less than a batch gives no output at all.
+void EncryptTextStream(ByteSource& in, platform::FileView outFd, std::string_view passphrase,
+                       TNrv_blockcipher& cipher, const TextStreamOptions& options = {});
 void EncryptTextStream(platform::FileView inFd, platform::FileView outFd,
                        std::string_view passphrase, TNrv_blockcipher& cipher,
                        const TextStreamOptions& options = {});
@@ -36,6 +39,8 @@ void EncryptTextStream(platform::FileView inFd, platform::FileView outFd,
 // multiple of 4 raises "Base64: Incorrect string format" once every line before it is written (of a
 // malformed line longer than a batch, the pieces before its last batch are out already). Large
 // inputs are decrypted on several threads, batch by batch; the bytes are the same.
+void DecryptTextStream(ByteSource& in, platform::FileView outFd, std::string_view passphrase,
+                       TNrv_blockcipher& cipher, const TextStreamOptions& options = {});
 void DecryptTextStream(platform::FileView inFd, platform::FileView outFd,
                        std::string_view passphrase, TNrv_blockcipher& cipher,
                        const TextStreamOptions& options = {});

@@ -14,6 +14,7 @@
 #include "app/commands/text_commands.h"
 #include "app/gui/command_runner.h"
 #include "app/gui/message_presenter.h"
+#include "app/jobs/file_job.h"
 #include "crypto/blockcipher.h"
 
 class QAbstractButton;
@@ -74,8 +75,6 @@ class TMainFrm : public QWidget {
 
  private:
   using TextCommand = void (*)(const TextLines&, std::string_view, TNrv_blockcipher&, TextLines&);
-  using FileCommand = FileCommandOutcome (*)(std::string_view, std::string_view, std::string_view,
-                                             const AlgorithmList&, const FileCommandOptions&);
 
   void BuildFrame();
   void BuildTextPage();
@@ -114,8 +113,8 @@ class TMainFrm : public QWidget {
   void filChange();
   void EncryptBtn1Click();
   void DecryptBtn1Click();
-  void RunFileCommand(FileCommand command, const QString& progressLabel);
-  void RunAgeDecryption();
+  // The job on the names in the In and Out boxes, with the passphrase and cipher shown.
+  void RunFileJobOnBoxes(jobs::Action action, const QString& progressLabel);
   // A command on the named files, told whether it may replace an existing out file.
   using ReplacingCommand =
       std::function<FileCommandOutcome(const ProgressCallback& progress, bool replaceExisting)>;

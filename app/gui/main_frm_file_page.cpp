@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/age/age_commands.h"
 #include "app/commands/errors.h"
 #include "app/gui/browser_look.h"
 #include "app/gui/command_texts.h"
@@ -21,6 +20,7 @@
 #include "app/gui/labels.h"
 #include "app/gui/look.h"
 #include "app/gui/main_frm.h"
+#include "app/gui/outcome_focus.h"
 #include "app/gui/output_name.h"
 #include "app/gui/passphrase_bytes.h"
 #include "app/gui/text_boxes.h"
@@ -88,54 +88,43 @@ void TMainFrm::filChange() {
 }
 
 void TMainFrm::EncryptBtn1Click() {
-  RunFileCommand(&EncryptFileCommand, tr("Encrypting the file..."));
+  RunFileJobOnBoxes(jobs::Action::Encrypt, tr("Encrypting the file..."));
 }
 
 void TMainFrm::DecryptBtn1Click() {
-  // An age file is told by its header; anything else is a container, as it always was.
-  const std::string in =
-      platform::ResolveAgainst(FileNameBytes(fil->Folder()), FileNameBytes(InFileBox->text()));
-  if (!InFileBox->text().isEmpty() && age::IsAgeFile(in)) return RunAgeDecryption();
-  RunFileCommand(&DecryptFileCommand, tr("Decrypting the file..."));
+  RunFileJobOnBoxes(jobs::Action::Decrypt, tr("Decrypting the file..."));
 }
 
-void TMainFrm::RunFileCommand(FileCommand command, const QString& progressLabel) {
-  const std::string inName = FileNameBytes(InFileBox->text());
-  const std::string outName = FileNameBytes(OutFileBox->text());
-  const SecretBytes passphrase = PassphraseBytes(*PasswordBox);
-  FileCommandOptions options;
-  options.baseFolder = FileNameBytes(fil->Folder());
-  options.regularInOnly = true;  // a device typed as In would never end
+void TMainFrm::RunFileJobOnBoxes(jobs::Action action, const QString& progressLabel) {
+  jobs::FileJob job;
+  job.action = action;
+  job.in = jobs::Endpoint::Named(FileNameBytes(InFileBox->text()));
+  job.out = jobs::Endpoint::Named(FileNameBytes(OutFileBox->text()));
+  // The window makes containers; decryption tells an age file by its header, and anything
+  // else is a container, as it always was.
+  job.format = action == jobs::Action::Encrypt ? jobs::Format::Container : jobs::Format::Detect;
+  // age keys with the passphrase as typed, its UTF-8 text: no character set, and none of the
+  // container's limits on its length beyond what the box itself takes. A container takes the
+  // box's bytes.
+  const jobs::JobPassphrase passphrase(Utf8Bytes(PasswordBox->text()), [this](const SecretBytes&) {
+    return PassphraseBytes(*PasswordBox);
+  });
+  job.passphrase = &passphrase;
+  job.cipher = algorithms_.SelectedIndex();
+  job.options.baseFolder = FileNameBytes(fil->Folder());
+  job.options.regularInOnly = true;  // a device typed as In would never end
   // A wrong cipher is found so that the window can offer the right one; only the user's Yes
   // chooses it.
-  options.nameMatchingCipher = true;
+  job.options.nameMatchingCipher = true;
   const std::optional<std::size_t> rightCipher = RunNamedCommand(
       [&](const ProgressCallback& progress, bool replaceExisting) {
-        FileCommandOptions withProgress = options;
-        withProgress.progress = progress;
-        withProgress.replaceExisting = replaceExisting;
-        return command(inName, outName, passphrase.View(), algorithms_, withProgress);
+        jobs::FileJob withProgress = job;
+        withProgress.options.progress = progress;
+        withProgress.options.replaceExisting = replaceExisting;
+        return jobs::RunFileJob(withProgress);
       },
       progressLabel);
-  if (rightCipher && OfferCipher(*rightCipher)) RunFileCommand(command, progressLabel);
-}
-
-void TMainFrm::RunAgeDecryption() {
-  const std::string inName = FileNameBytes(InFileBox->text());
-  const std::string outName = FileNameBytes(OutFileBox->text());
-  // age keys with the passphrase as typed, its UTF-8 text: no character set, and none of the
-  // container's limits on its length beyond what the box itself takes.
-  const SecretBytes passphrase = Utf8Bytes(PasswordBox->text());
-  age::AgeCommandOptions options;
-  options.baseFolder = FileNameBytes(fil->Folder());
-  RunNamedCommand(
-      [&](const ProgressCallback& progress, bool replaceExisting) {
-        age::AgeCommandOptions withProgress = options;
-        withProgress.progress = progress;
-        withProgress.replaceExisting = replaceExisting;
-        return age::DecryptAgeFileCommand(inName, outName, passphrase.View(), withProgress);
-      },
-      tr("Decrypting the file..."));
+  if (rightCipher && OfferCipher(*rightCipher)) RunFileJobOnBoxes(action, progressLabel);
 }
 
 std::optional<std::size_t> TMainFrm::RunNamedCommand(const ReplacingCommand& command,
@@ -168,9 +157,10 @@ std::optional<std::size_t> TMainFrm::RunNamedCommand(const ReplacingCommand& com
     return outcome.cipher;
   }
   presenter_.ShowInformation(OutcomeText(outcome));
-  if (outcome.focus == FocusTarget::InFileBox) InFileBox->setFocus();
-  if (outcome.focus == FocusTarget::OutFileBox) OutFileBox->setFocus();
-  if (outcome.selectOutText) OutFileBox->selectAll();
+  const OutcomeFocus focus = FocusAfter(outcome.result);
+  if (focus.box == FocusTarget::InFileBox) InFileBox->setFocus();
+  if (focus.box == FocusTarget::OutFileBox) OutFileBox->setFocus();
+  if (focus.selectOutText) OutFileBox->selectAll();
   return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/age/age_commands.h"
+#include "app/jobs/file_job.h"
 
 namespace norvane {
 
@@ -24,7 +24,10 @@ QString WithoutEnding(const QString& path, const QString& ending) {
 
 InputKind KindOfFile(const QString& path) {
   if (path.isEmpty()) return InputKind::Plain;
-  if (age::IsAgeFile(QFile::encodeName(path).toStdString())) return InputKind::AgeFile;
+  if (jobs::FormatOf(jobs::Endpoint::Named(QFile::encodeName(path).toStdString())) ==
+      jobs::Format::Age) {
+    return InputKind::AgeFile;
+  }
   if (path.endsWith(kContainerEnding)) return InputKind::Container;
   return InputKind::Plain;
 }

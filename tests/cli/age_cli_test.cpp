@@ -124,6 +124,27 @@ TEST_F(AgeCli, EncryptingToStandardOutputOpensAgain) {
   EXPECT_TRUE(r.out == plaintext);
 }
 
+TEST_F(AgeCli, APassphraseLineEndedByACrAloneLeavesEveryByteOfThePipedFile) {
+  // The byte after the CR is read to see whether an LF follows, and the first bytes of what
+  // comes next are looked at to tell the format: the file must still arrive whole.
+  const std::string plain = ReadFile(TestDataPath("containers/plain.bin"));
+  WriteFile(folder_ / "plain", plain);
+  ASSERT_EQ(Tool({"encrypt-file", "--format", "age", "--work-factor", kWorkFactor,
+                  "--passphrase-file", "frozen-pw", "plain", "-o", "plain.age"})
+                .status,
+            0);
+  for (const char* name : {"containers/cast128.nrv", "plain.age"}) {
+    SCOPED_TRACE(name);
+    const std::string file =
+        std::string(name) == "plain.age" ? ReadFile(folder_ / name) : ReadFile(TestDataPath(name));
+    ASSERT_NE(file.front(), '\n');
+    const CliResult r =
+        Tool({"decrypt-file", "--passphrase-fd", "0", "-"}, kFrozenPassphrase + "\r" + file);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == plain);
+  }
+}
+
 // Every refusal leaves the folder as it was: nothing under OUT, no temporary file.
 TEST_F(AgeCli, RefusedAgeFilesLeaveNothing) {
   MakeAgeFile(RandomBytes(5 * 65536 + 7, 5), "good.age");

@@ -185,17 +185,18 @@ TEST(AgeCommands, StreamsEncryptAndDecryptThroughDescriptors) {
             FileCommandResult::Encrypted);
   ::close(in);
   ::close(out);
-  // Read from a pipe as from standard input, the first bytes taken already to recognise it.
+  // Read from a pipe as from standard input, its first bytes looked at to recognise it.
   const std::string file = ReadFile(folder / "in.age");
-  ASSERT_TRUE(LooksLikeAge({reinterpret_cast<const std::uint8_t*>(file.data()), kAgeDetectBytes}));
   std::thread feeder([&] {
-    platform::WriteFully(platform::FileView(pipeFds[1]), file.data() + 10, file.size() - 10);
+    platform::WriteFully(platform::FileView(pipeFds[1]), file.data(), file.size());
     ::close(pipeFds[1]);
   });
+  FdSource pipe{platform::FileView(pipeFds[0])};
+  PeekingReader reader(pipe);
+  ASSERT_TRUE(LooksLikeAge(reader.Peek(kAgeDetectBytes)));
   const int plain = ::open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  EXPECT_EQ(DecryptAgeStream(platform::FileView(pipeFds[0]), platform::FileView(plain), kPassphrase,
-                             options, {reinterpret_cast<const std::uint8_t*>(file.data()), 10})
-                .result,
+  FdSink plainSink(platform::FileView{plain});
+  EXPECT_EQ(DecryptAgeStream(reader, plainSink, kPassphrase, options).result,
             FileCommandResult::Decrypted);
   feeder.join();
   ::close(pipeFds[0]);

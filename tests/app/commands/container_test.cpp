@@ -3,6 +3,7 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "app/gui/outcome_focus.h"
 #include "crypto/sha1.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/app/commands/reference_modes.h"
@@ -54,7 +55,7 @@ TEST_P(Container, EmptyInputGivesExactlyTheCheckBlock) {
   EXPECT_TRUE(sealed == ReferenceContainer(Cipher(), "", ""));
   const auto outcome = Decrypt("sealed", "back", "");
   EXPECT_EQ(outcome.message, "File decrypted");
-  EXPECT_EQ(outcome.focus, FocusTarget::None);
+  EXPECT_EQ(FocusAfter(outcome.result).box, FocusTarget::None);
   EXPECT_EQ(ReadFile(folder_ / "back"), "");
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "app/gui/outcome_focus.h"
 #include "tests/app/commands/child_process.h"
 #include "tests/app/commands/cipher_fixture.h"
 #include "tests/app/commands/second_user.h"
@@ -78,8 +79,8 @@ TEST_P(FileChecks, NameChecksInTheirOrder) {
       const auto outcome = Run(d.run, in, c.out);
       EXPECT_EQ(outcome.result, c.result);
       EXPECT_EQ(outcome.message, FileCommandMessage(c.result));
-      EXPECT_EQ(outcome.focus, c.focus);
-      EXPECT_EQ(outcome.selectOutText, c.select);
+      EXPECT_EQ(FocusAfter(outcome.result).box, c.focus);
+      EXPECT_EQ(FocusAfter(outcome.result).selectOutText, c.select);
       EXPECT_EQ(folder_.Entries(), before);
       EXPECT_TRUE(IsWiped(Cipher()));
     }
@@ -103,8 +104,8 @@ TEST_P(FileChecks, SameFileUnderTwoNamesIsRefusedAndStaysIntact) {
       SCOPED_TRACE(std::string(d.name) + " '" + in + "' -> '" + out + "'");
       const auto outcome = Run(d.run, in, out);
       EXPECT_EQ(outcome.result, FileCommandResult::EqualNames);
-      EXPECT_EQ(outcome.focus, FocusTarget::OutFileBox);
-      EXPECT_TRUE(outcome.selectOutText);
+      EXPECT_EQ(FocusAfter(outcome.result).box, FocusTarget::OutFileBox);
+      EXPECT_TRUE(FocusAfter(outcome.result).selectOutText);
       EXPECT_TRUE(ReadFile(folder_ / "plain") == original);
     }
   }

@@ -1,0 +1,162 @@
+// RunFileJob over both formats, from frozen files: the format told by the input's first bytes,
+// a wrong passphrase as an outcome, and standard input looked at before it is read whole.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "app/jobs/file_job.h"
+#include "tests/app/age/age_test_support.h"
+#include "tests/app/commands/temp_folder.h"
+#include "tests/support/vectors.h"
+
+namespace norvane::jobs {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+using test::TestDataPath;
+using test::WriteFile;
+
+// A frozen input of either format, its passphrase, and what it decrypts to.
+struct Frozen {
+  const char* label;
+  std::string bytes;
+  const char* passphrase;
+  std::optional<std::string> plaintext;  // nothing: the kit gives only the payload's hash
+  std::optional<int> cipher;             // the container cipher that opens it
+};
+
+std::vector<Frozen> FrozenInputs() {
+  const std::string plain = ReadFile(TestDataPath("containers/plain.bin"));
+  return {
+      {"Rijndael container", ReadFile(TestDataPath("containers/rijndael.nrv")), "frozen fixture",
+       plain, 3},
+      {"IDEA container", ReadFile(TestDataPath("containers/idea.nrv")), "frozen fixture", plain, 5},
+      {"age file", age::test::ReadKitVector("scrypt").file, "password", std::nullopt, {}},
+  };
+}
+
+JobPassphrase Passphrase(std::string_view text) {
+  SecretBytes bytes;
+  bytes.Append(text);
+  return JobPassphrase(std::move(bytes));
+}
+
+FileJob Decryption(const TempFolder& folder, const JobPassphrase& passphrase) {
+  FileJob job;
+  job.action = Action::Decrypt;
+  job.in = Endpoint::Named("in");
+  job.out = Endpoint::Named("out");
+  job.passphrase = &passphrase;
+  job.options.baseFolder = folder.Path();
+  return job;
+}
+
+// Writes bytes into a pipe on a thread of its own, as a program before this one would.
+class Pipe {
+ public:
+  explicit Pipe(std::string bytes) {
+    EXPECT_EQ(::pipe(ends_), 0);
+    writer_ = std::thread([this, bytes = std::move(bytes)] {
+      platform::WriteFully(platform::FileView(ends_[1]), bytes.data(), bytes.size());
+      ::close(ends_[1]);
+    });
+  }
+  ~Pipe() {
+    writer_.join();
+    ::close(ends_[0]);
+  }
+  platform::FileView ReadEnd() const { return platform::FileView(ends_[0]); }
+
+ private:
+  int ends_[2];
+  std::thread writer_;
+};
+
+TEST(RunFileJob, TellsTheFormatAndOpensEachFrozenFileOnlyWithItsPassphrase) {
+  for (const Frozen& frozen : FrozenInputs()) {
+    SCOPED_TRACE(frozen.label);
+    TempFolder folder;
+    WriteFile(folder / "in", frozen.bytes);
+    EXPECT_EQ(FormatOf(Endpoint::Named(folder / "in")),
+              frozen.cipher ? Format::Container : Format::Age);
+
+    const JobPassphrase wrong = Passphrase("not the passphrase");
+    EXPECT_EQ(RunFileJob(Decryption(folder, wrong)).result, FileCommandResult::IncorrectPassphrase);
+    EXPECT_FALSE(test::FileExists(folder / "out"));
+
+    const JobPassphrase right = Passphrase(frozen.passphrase);
+    const FileCommandOutcome outcome = RunFileJob(Decryption(folder, right));
+    EXPECT_EQ(outcome.result, FileCommandResult::Decrypted);
+    if (frozen.cipher) {
+      EXPECT_EQ(outcome.cipher, static_cast<std::size_t>(*frozen.cipher));
+    }
+    if (frozen.plaintext) {
+      EXPECT_TRUE(ReadFile(folder / "out") == *frozen.plaintext);
+    }
+  }
+}
+
+TEST(RunFileJob, StandardInputLookedAtFirstIsStillReadWhole) {
+  // The passphrase's reader may have looked past its line; the job reads on from the same
+  // reader and must see every byte, whichever format the first bytes name.
+  for (const Frozen& frozen : FrozenInputs()) {
+    for (const bool wrongPassphrase : {false, true}) {
+      SCOPED_TRACE(std::string(frozen.label) + (wrongPassphrase ? ", wrong passphrase" : ""));
+      TempFolder folder;
+      WriteFile(folder / "in", frozen.bytes);
+      const JobPassphrase named = Passphrase(frozen.passphrase);
+      ASSERT_EQ(RunFileJob(Decryption(folder, named)).result, FileCommandResult::Decrypted);
+      const std::string expected = ReadFile(folder / "out");
+
+      const Pipe pipe(frozen.bytes);
+      FdSource source(pipe.ReadEnd());
+      PeekingReader reader(source);
+      EXPECT_EQ(reader.Peek(1).size(), 1u);
+      const JobPassphrase passphrase =
+          Passphrase(wrongPassphrase ? "not the passphrase" : frozen.passphrase);
+      FileJob job = Decryption(folder, passphrase);
+      job.in = Endpoint::Standard();
+      job.standardInput = &reader;
+      job.out = Endpoint::Named("streamed");
+      EXPECT_EQ(RunFileJob(job).result, wrongPassphrase ? FileCommandResult::IncorrectPassphrase
+                                                        : FileCommandResult::Decrypted);
+      EXPECT_EQ(test::FileExists(folder / "streamed"), !wrongPassphrase);
+      if (!wrongPassphrase) {
+        EXPECT_TRUE(ReadFile(folder / "streamed") == expected);
+      }
+    }
+  }
+}
+
+TEST(RunFileJob, WhatEachFormatEncryptsDecryptsBackAndIsToldByItsBytes) {
+  const std::string plain = test::RandomBytes(200000, 11);
+  for (const Format format : {Format::Container, Format::Age}) {
+    SCOPED_TRACE(format == Format::Age ? "age" : "container");
+    TempFolder folder;
+    WriteFile(folder / "plain", plain);
+    const JobPassphrase passphrase = Passphrase("round trip");
+    FileJob encrypt;
+    encrypt.action = Action::Encrypt;
+    encrypt.in = Endpoint::Named("plain");
+    encrypt.out = Endpoint::Named("in");
+    encrypt.passphrase = &passphrase;
+    encrypt.cipher = 4;
+    encrypt.format = format;
+    encrypt.options.baseFolder = folder.Path();
+    encrypt.options.workFactor = age::test::kFastWorkFactor;
+    ASSERT_EQ(RunFileJob(encrypt).result, FileCommandResult::Encrypted);
+    EXPECT_EQ(FormatOf(Endpoint::Named(folder / "in")), format);
+
+    const FileCommandOutcome outcome = RunFileJob(Decryption(folder, passphrase));
+    EXPECT_EQ(outcome.result, FileCommandResult::Decrypted);
+    if (format == Format::Container) {
+      EXPECT_EQ(outcome.cipher, 4u);
+    }
+    EXPECT_TRUE(ReadFile(folder / "out") == plain);
+  }
+}
+
+}  // namespace
+}  // namespace norvane::jobs
