@@ -24,6 +24,7 @@ fi
 work=$(mktemp -d /dev/shm/norvane-encrypt-cpu.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 printf 'cpu bench passphrase\n' >"$work/pw"
+chmod 600 "$work/pw"  # norvane-cli warns about a passphrase file others can read
 head -c $((size_mib << 20)) /dev/urandom >"$work/plain"
 key=$(printf '%064d' 0)
 iv=$(printf '%032d' 0)

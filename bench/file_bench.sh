@@ -25,6 +25,7 @@ disk_work=""
 cleanup() { rm -rf "$work" ${disk_work:+"$disk_work"}; }
 trap cleanup EXIT
 printf 'file bench passphrase\n' >"$work/pw"
+chmod 600 "$work/pw"  # norvane-cli warns about a passphrase file others can read
 head -c $((size_mib << 20)) /dev/urandom >"$work/plain"
 
 # Runs norvane-cli with the arguments RUNS times; sets seconds and rss_mib to the medians.

@@ -30,6 +30,7 @@ for offset in $((four_gib - 4096)) $((size - 4096)); do
     conv=notrunc status=none
 done
 printf 'a passphrase for a huge file\n' >"$dir/pw"
+chmod 600 "$dir/pw"  # norvane-cli warns about a passphrase file others can read
 
 now() { date +%s.%N; }
 rate() { awk -v bytes="$size" -v s="$1" -v e="$2" \

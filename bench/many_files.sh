@@ -16,6 +16,7 @@ cipher=${CIPHER:-Rijndael}
 work=$(mktemp -d /dev/shm/norvane-many-files.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 printf 'many files passphrase\n' >"$work/pw"
+chmod 600 "$work/pw"  # norvane-cli warns about a passphrase file others can read
 
 echo "norvane-cli encrypt-file -c $cipher on files of 16 bytes in /dev/shm; $(nproc) cores;" \
   "median of $runs; $(date -u '+%F %H:%M UTC')"

@@ -21,6 +21,7 @@ command -v age >/dev/null && command -v expect >/dev/null ||
 work=$(mktemp -d /dev/shm/norvane-migrate-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 printf 'migrate bench passphrase\n' >"$work/pw"
+chmod 600 "$work/pw"  # norvane-cli warns about a passphrase file others can read
 head -c $((size_mib << 20)) /dev/urandom >"$work/plain"
 "$cli" encrypt-file --quiet -c Rijndael --passphrase-file "$work/pw" -o "$work/sealed~nrv" \
   "$work/plain"

@@ -19,6 +19,7 @@ cipher=${CIPHER:-Rijndael}
 work=$(mktemp -d /dev/shm/norvane-rekey-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 printf 'rekey bench passphrase\n' >"$work/pw"
+chmod 600 "$work/pw"  # norvane-cli warns about a passphrase file others can read
 printf 'another rekey bench passphrase\n' >"$work/new-pw"
 head -c $((size_mib << 20)) /dev/urandom >"$work/plain"
 "$cli" encrypt-file --quiet -c "$cipher" --passphrase-file "$work/pw" -o "$work/sealed" "$work/plain"

@@ -30,6 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 printf 'small files passphrase\n' >"$work/pw"
+chmod 600 "$work/pw"  # norvane-cli warns about a passphrase file others can read
 printf 'small files passphrase' >"$work/key"
 head -c $((count * size)) /dev/urandom >"$work/bytes"
 

@@ -18,6 +18,7 @@ cipher=${NORVANE_CIPHER:-Blowfish}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 echo "stream memory" > "$dir/pw"
+chmod 600 "$dir/pw"  # norvane-cli warns about a passphrase file others can read
 
 # A reproducible stream of any length that is no multiple of a block.
 source_stream() { (yes 'Norvane stream, a line of 37 bytes..' || true) | head -c "$size"; }

@@ -18,6 +18,7 @@ runs=${RUNS:-3}
 work=$(mktemp -d /dev/shm/norvane-text-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 printf 'text bench passphrase\n' >"$work/pw"
+chmod 600 "$work/pw"  # norvane-cli warns about a passphrase file others can read
 # Printable lines of 20 to 120 characters, as text files hold them.
 head -c $((size_mb * 1000 * 1000 * 3 / 4)) /dev/urandom | base64 -w 0 |
   awk -v n=$((size_mb * 1000 * 1000)) 'BEGIN { srand(7) } {

@@ -20,6 +20,7 @@ variants=("$@")
 work=$(mktemp -d /dev/shm/norvane-threads-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 printf 'threads bench passphrase\n' >"$work/pw"
+chmod 600 "$work/pw"  # norvane-cli warns about a passphrase file others can read
 head -c $((size_mib << 20)) /dev/urandom >"$work/plain"
 first_cli=${variants[0]#*=}
 first_cli=${first_cli%% *}
