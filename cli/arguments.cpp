@@ -1,6 +1,5 @@
 #include "cli/arguments.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -22,10 +21,8 @@ std::string Spelled(std::string_view prefix, std::string_view name) {
   return text;
 }
 
-// The commands that take one or more files as operands.
 bool IsFileCommand(Command c) {
-  return c == Command::EncryptFile || c == Command::DecryptFile || c == Command::Verify ||
-         c == Command::Rekey || c == Command::Migrate;
+  return RowOf(c).handling.operands == Operands::Files;
 }
 
 bool IsAuto(std::string_view name) {
@@ -56,6 +53,7 @@ class Parser {
   }
 
  private:
+  // Keeps the first refusal; an empty message is none.
   void Fail(std::string message) {
     if (result_.Ok()) result_.error = std::move(message);
   }
@@ -245,6 +243,7 @@ class Parser {
     if (a.help || a.version) return;
     if (a.command == Command::None) return Fail("no command given");
     const CommandRow& command = RowOf(a.command);
+    const CommandHandling& handling = command.handling;
     for (const OptionRow& option : Options()) {
       if (seen_[static_cast<std::size_t>(option.option)] && !Accepts(command, option.option)) {
         return Fail(std::string("option '--") + option.longName + "' does not apply to '" +
@@ -252,55 +251,24 @@ class Parser {
       }
     }
     const bool cipherGiven = seen_[static_cast<std::size_t>(Option::Cipher)];
-    if (IsAuto(a.cipher) || (ReadsContainers(a.command) && !cipherGiven)) {
-      if (!ReadsContainers(a.command)) {
+    const bool readsContainers = handling.cipherDefault == CipherDefault::Auto;
+    if (IsAuto(a.cipher) || (readsContainers && !cipherGiven)) {
+      if (!readsContainers) {
         return Fail("'-c auto' is for commands that read a container; name the cipher");
       }
       a.cipher = kAutoCipher;
     }
     if (a.newCipher && IsAuto(*a.newCipher)) return Fail("'--new-cipher' needs a cipher's name");
-    if (*command.operands == '\0' && !a.inputs.empty()) {
+    if (handling.operands == Operands::None && !a.inputs.empty()) {
       return Fail("unexpected argument '" + a.inputs.front() + "'");
     }
-    // migrate writes age files whatever --format says; the others take their age options only
-    // with it.
-    if (a.command != Command::Migrate && a.format != FileFormat::Age) {
-      // rekey gives age files among its FILEs a new one.
-      if (a.workFactor && a.command != Command::Rekey) {
+    if (handling.ageOptions != AgeOptions::Always && a.format != FileFormat::Age) {
+      if (a.workFactor && handling.ageOptions != AgeOptions::WorkFactorAlone) {
         return Fail("option '--work-factor' goes with '--format age'");
       }
       if (a.armor) return Fail("option '--armor' goes with '--format age'");
     }
-    if (!IsFileCommand(a.command)) return;
-    if (a.inputs.empty()) {
-      return Fail(a.command == Command::Migrate ? "missing FILE" : "missing IN file");
-    }
-    if (a.command == Command::Migrate) {
-      if (std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end() ||
-          (a.out && *a.out == kStandardStream)) {
-        return Fail("migrate reads and writes files, not standard input or output");
-      }
-      if (a.out && a.inputs.size() > 1) {
-        return Fail("option '--out' takes a single FILE; several go each to its default OUT");
-      }
-      return;
-    }
-    const bool standardInput =
-        std::ranges::find(a.inputs, std::string(kStandardStream)) != a.inputs.end();
-    if (standardInput && a.command == Command::Rekey) {
-      return Fail("'-' (standard input) cannot be rekeyed in place");
-    }
-    if (standardInput && a.recursive) return Fail("'-' (standard input) is not a folder");
-    if (standardInput && a.inputs.size() > 1) {
-      return Fail("'-' (standard input) must be the only IN");
-    }
-    if (a.out && a.recursive) {
-      return Fail(
-          "option '--out' does not go with '--recursive'; each file goes to its default OUT");
-    }
-    if (a.out && a.inputs.size() > 1) {
-      Fail("option '--out' takes a single IN; several INs go each to its default OUT");
-    }
+    if (handling.operands == Operands::Files) Fail(handling.checkOperands(a));
   }
 
   const std::vector<std::string>& args_;

@@ -10,6 +10,8 @@
 
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/passphrase_generator.h"
+#include "cli/operand_checks.h"
+#include "cli/run.h"
 #include "cli/strength_text.h"
 
 namespace norvane::cli {
@@ -221,8 +223,16 @@ const char* const kSeveralFilesNote =
 
 const std::string kEstimateDescription = EstimateDescription();
 
+// encrypt-text and decrypt-text: lines from one FILE or standard input.
+constexpr CommandHandling kTextCommand = {Operands::OptionalFile, CipherDefault::Named,
+                                          AgeOptions::WithFormatAge, nullptr,
+                                          WithCiphers<RunTextCommand>};
+
 const std::vector<CommandRow> kCommands = {
-    {Command::EncryptFile, "encrypt-file", "IN...", Completion::File,
+    {Command::EncryptFile,
+     "encrypt-file",
+     "IN...",
+     Completion::File,
      "encrypt IN into OUT (default IN~nrv)",
      "Encrypts the file IN into the container OUT (default IN~nrv): a 32-byte check block\n"
      "made from the passphrase and the cipher, then the encrypted bytes, exactly as many as IN\n"
@@ -235,8 +245,15 @@ const std::vector<CommandRow> kCommands = {
      "With --format age the result is an age file (OUT default IN.age) that any age client\n"
      "opens with the same passphrase: UTF-8 of any length, salted and keyed by scrypt, its\n"
      "chunks authenticated and encrypted on all threads.",
-     kEncryptFileOptions, kFileStatuses, kSeveralFilesNote},
-    {Command::DecryptFile, "decrypt-file", "IN...", Completion::File,
+     kEncryptFileOptions,
+     kFileStatuses,
+     kSeveralFilesNote,
+     {Operands::Files, CipherDefault::Named, AgeOptions::WithFormatAge, CheckFileOperands,
+      WithCiphers<RunFileCommand>}},
+    {Command::DecryptFile,
+     "decrypt-file",
+     "IN...",
+     Completion::File,
      "decrypt IN into OUT (default IN without ~nrv or .age)",
      "Decrypts the container IN into OUT, which defaults to IN without its ~nrv ending and\n"
      "must be given with -o for other names. A wrong passphrase or cipher is refused before\n"
@@ -257,8 +274,15 @@ const std::vector<CommandRow> kCommands = {
      "IN '-' is standard input, and its OUT standard output unless -o says otherwise;\n"
      "decrypted bytes go to a terminal only with an explicit -o -. Several INs are decrypted\n"
      "at once, each into its default OUT; each file succeeds or fails on its own.",
-     kDecryptFileOptions, kFileStatuses, kSeveralFilesNote},
-    {Command::Migrate, "migrate", "FILE...", Completion::File,
+     kDecryptFileOptions,
+     kFileStatuses,
+     kSeveralFilesNote,
+     {Operands::Files, CipherDefault::Auto, AgeOptions::WithFormatAge, CheckFileOperands,
+      WithCiphers<RunFileCommand>}},
+    {Command::Migrate,
+     "migrate",
+     "FILE...",
+     Completion::File,
      "turn containers into age files (FILE~nrv gives FILE.age)",
      "Turns each container FILE into an age file OUT, which defaults to FILE without its ~nrv\n"
      "ending plus .age (report.pdf~nrv gives report.pdf.age). Without -c, or with -c auto,\n"
@@ -270,7 +294,11 @@ const std::vector<CommandRow> kCommands = {
      "is read back and its plaintext compared with the container's; only then does it appear\n"
      "under OUT. The container is never changed or removed. Several FILEs are migrated at once;\n"
      "each succeeds or fails on its own.",
-     kMigrateOptions, kFileStatuses, kSeveralFilesNote},
+     kMigrateOptions,
+     kFileStatuses,
+     kSeveralFilesNote,
+     {Operands::Files, CipherDefault::Auto, AgeOptions::Always, CheckMigrateOperands,
+      WithCiphers<RunFileCommand>}},
     {Command::EncryptText,
      "encrypt-text",
      "[FILE]",
@@ -284,7 +312,8 @@ const std::vector<CommandRow> kCommands = {
      "at all for less than 1 MiB of input).",
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw, Option::Quiet},
      kTextStatuses,
-     nullptr},
+     nullptr,
+     kTextCommand},
     {Command::DecryptText,
      "decrypt-text",
      "[FILE]",
@@ -297,7 +326,8 @@ const std::vector<CommandRow> kCommands = {
      "after every line before it.",
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Raw, Option::Threads},
      kTextStatuses,
-     nullptr},
+     nullptr,
+     kTextCommand},
     {Command::Verify,
      "verify",
      "FILE...",
@@ -320,7 +350,9 @@ const std::vector<CommandRow> kCommands = {
      {Option::Cipher, Option::PassphraseFile, Option::PassphraseFd, Option::Recursive,
       Option::Threads, Option::MaxWorkFactor},
      kVerifyStatuses,
-     kVerifyNote},
+     kVerifyNote,
+     {Operands::Files, CipherDefault::Auto, AgeOptions::WithFormatAge, CheckFileOperands,
+      WithCiphers<RunVerifyCommand>}},
     {Command::Rekey,
      "rekey",
      "FILE...",
@@ -359,7 +391,9 @@ const std::vector<CommandRow> kCommands = {
       Option::NewPassphrase, Option::NewPassphraseFile, Option::NewPassphraseFd, Option::Recursive,
       Option::Verbose, Option::Quiet, Option::Threads, Option::WorkFactor, Option::MaxWorkFactor},
      kRekeyStatuses,
-     kSeveralFilesNote},
+     kSeveralFilesNote,
+     {Operands::Files, CipherDefault::Auto, AgeOptions::WorkFactorAlone, CheckRekeyOperands,
+      WithCiphers<RunRekeyCommand>}},
     {Command::Ciphers,
      "ciphers",
      "",
@@ -368,7 +402,9 @@ const std::vector<CommandRow> kCommands = {
      "Lists the ciphers' names, one a line, in the order of the window's list.",
      {},
      {kSuccess, kUsage},
-     nullptr},
+     nullptr,
+     {Operands::None, CipherDefault::Named, AgeOptions::WithFormatAge, nullptr,
+      WithCiphers<RunCiphersCommand>}},
     {Command::Estimate,
      "estimate",
      "",
@@ -377,7 +413,9 @@ const std::vector<CommandRow> kCommands = {
      kEstimateDescription.c_str(),
      {Option::PassphraseFile, Option::PassphraseFd, Option::Format, Option::WorkFactor},
      kTextStatuses,
-     nullptr},
+     nullptr,
+     {Operands::None, CipherDefault::Named, AgeOptions::WithFormatAge, nullptr,
+      RunEstimateCommand}},
     {Command::GeneratePassphrase,
      "generate-passphrase",
      "",
@@ -388,7 +426,9 @@ const std::vector<CommandRow> kCommands = {
      "(getrandom). Its entropy in bits goes to standard error.",
      {Option::Length},
      {kSuccess, {1, "the system's random source failed"}, kUsage},
-     nullptr},
+     nullptr,
+     {Operands::None, CipherDefault::Named, AgeOptions::WithFormatAge, nullptr,
+      RunGeneratePassphraseCommand}},
 };
 
 const std::array<ManualSection, 4> kManualSections = {{
@@ -516,8 +556,10 @@ const OptionRow* FindShortOption(char name) noexcept {
 }
 
 bool ReadsContainers(Command command) noexcept {
-  return command == Command::DecryptFile || command == Command::Verify ||
-         command == Command::Rekey || command == Command::Migrate;
+  for (const auto& row : kCommands) {
+    if (row.command == command) return row.handling.cipherDefault == CipherDefault::Auto;
+  }
+  return false;
 }
 
 bool Accepts(const CommandRow& command, Option option) noexcept {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,40 @@ struct ExitStatusRow {
   const char* meaning;
 };
 
+struct Arguments;
+
+// What a command takes after its name.
+enum class Operands {
+  None,
+  OptionalFile,  // at most one
+  Files,         // one or more
+};
+
+// -c's default: kDefaultCipher, or kAutoCipher for the commands that read containers (which
+// alone may be given 'auto').
+enum class CipherDefault { Named, Auto };
+
+// When a command takes the age options --work-factor and --armor.
+enum class AgeOptions {
+  WithFormatAge,
+  WorkFactorAlone,  // --work-factor without --format age too: age files among its FILEs
+  Always,           // the command writes age files whatever --format says
+};
+
+// Runs a parsed command line and gives its exit status.
+using CommandRunner = int (*)(const Arguments&);
+// What is wrong with a file command's operands and -o, or "" when nothing is.
+using OperandCheck = std::string (*)(const Arguments&);
+
+// How the parser and Run treat a command.
+struct CommandHandling {
+  Operands operands;
+  CipherDefault cipherDefault;
+  AgeOptions ageOptions;
+  OperandCheck checkOperands;  // Operands::Files only; nullptr for the others
+  CommandRunner run;
+};
+
 struct CommandRow {
   Command command;
   const char* name;
@@ -85,15 +120,18 @@ struct CommandRow {
   std::vector<Option> options;
   std::vector<ExitStatusRow> exitStatuses;  // the statuses this command can give
   const char* statusNote;                   // a line after the statuses, or nullptr
+  CommandHandling handling;
 };
 
-// How to add a command: give it a Command value, add its row to Commands() in
-// command_table.cpp with the options it accepts (existing OptionRow rows, or new ones) and
-// the exit statuses it can give, and dispatch it in Run (run.cpp). Help, the manual page and the
-// shell completions follow from the row by themselves; the parser refuses every option the
-// row does not list. How to add an option: an Option value, an OptionRow row in Options(), a
-// field in Arguments and its case in the parser's Apply (arguments.cpp). An option with a
-// value may be given once; a flag any number of times.
+// How to add a command: give it a Command value and add its row to Commands() in
+// command_table.cpp: the options it accepts (existing OptionRow rows, or new ones), the exit
+// statuses it can give, what its operands are, -c's default, its age options, the check of
+// its file operands and the function that runs it (declared in run.h; WithCiphers<> for one
+// that needs the cipher list). Run, help, the manual page and the shell completions follow
+// from the row by themselves; the parser refuses every option the row does not list. How to add an
+// option: an Option value, an OptionRow row in Options(), a field in Arguments and its case in the
+// parser's Apply (arguments.cpp). An option with a value may be given once; a flag any number of
+// times.
 std::span<const CommandRow> Commands();
 std::span<const OptionRow> Options();
 // Options accepted without a command, and by every command.
@@ -108,6 +146,7 @@ const OptionRow* FindLongOption(std::string_view name) noexcept;
 const OptionRow* FindShortOption(char name) noexcept;
 bool Accepts(const CommandRow& command, Option option) noexcept;
 // Commands whose -c may be 'auto', and is so by default: they read existing containers.
+// False for Command::None.
 bool ReadsContainers(Command command) noexcept;
 
 // The tool's description for the manual page: paragraphs, each a heading-less block of text.

@@ -19,19 +19,11 @@ void WriteTo(int fd, const std::string& text) {
   WriteFully(fd, text.data(), text.size());
 }
 
-int RunCommand(const Arguments& arguments) {
-  if (arguments.command == Command::Estimate) return RunEstimateCommand(arguments);
-  if (arguments.command == Command::GeneratePassphrase) {
-    return RunGeneratePassphraseCommand(arguments);
-  }
+}  // namespace
+
+int RunWithCiphers(const Arguments& arguments, CipherCommandRunner command) {
   const auto components = CreateCipherComponents();
   AlgorithmList algorithms(components);
-  if (arguments.command == Command::Ciphers) {
-    std::string names;
-    for (const auto& item : algorithms.Items()) names += item.text + "\n";
-    WriteTo(platform::kStandardOutput, names);
-    return kExitSuccess;
-  }
   for (const std::string* name :
        {&arguments.cipher, arguments.newCipher ? &*arguments.newCipher : nullptr}) {
     if (name == nullptr || *name == kAutoCipher) continue;
@@ -42,21 +34,15 @@ int RunCommand(const Arguments& arguments) {
   }
   // With -c auto the selection stays on the first item and the commands try every cipher.
   if (arguments.cipher != kAutoCipher) algorithms.Select(algorithms.IndexOfText(arguments.cipher));
-  switch (arguments.command) {
-    case Command::EncryptFile:
-    case Command::DecryptFile:
-    case Command::Migrate:
-      return RunFileCommand(arguments, algorithms);
-    case Command::Verify:
-      return RunVerifyCommand(arguments, algorithms);
-    case Command::Rekey:
-      return RunRekeyCommand(arguments, algorithms);
-    default:
-      return RunTextCommand(arguments, algorithms);
-  }
+  return command(arguments, algorithms);
 }
 
-}  // namespace
+int RunCiphersCommand(const Arguments&, const AlgorithmList& algorithms) {
+  std::string names;
+  for (const auto& item : algorithms.Items()) names += item.text + "\n";
+  WriteTo(platform::kStandardOutput, names);
+  return kExitSuccess;
+}
 
 std::string EscapeControls(std::string_view text) {
   // Names and arguments in messages come from the user or the filesystem; a control character
@@ -110,7 +96,7 @@ int Run(const std::vector<std::string>& args) {
       WriteTo(platform::kStandardOutput, VersionText());
       return kExitSuccess;
     }
-    return RunCommand(arguments);
+    return RowOf(arguments.command).handling.run(arguments);
   } catch (const OperationCancelled& error) {
     Report(error.what());
     return CancelledStatus();

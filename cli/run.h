@@ -27,6 +27,16 @@ void Report(const std::string& message);
 // terminal.
 std::string EscapeControls(std::string_view text);
 
+// The commands that need the cipher list are run through WithCiphers<>, which makes the list,
+// refuses a cipher that -c or --new-cipher names and is not in it, and selects -c's cipher.
+using CipherCommandRunner = int (*)(const Arguments&, const AlgorithmList&);
+int RunWithCiphers(const Arguments& arguments, CipherCommandRunner command);
+template <CipherCommandRunner Command>
+int WithCiphers(const Arguments& arguments) {
+  return RunWithCiphers(arguments, Command);
+}
+
+int RunCiphersCommand(const Arguments& arguments, const AlgorithmList& algorithms);
 int RunFileCommand(const Arguments& arguments, const AlgorithmList& algorithms);
 // The file commands with '-' as IN or OUT: standard input and output, written in place.
 bool IsStreamCommand(const Arguments& arguments);
