@@ -1,62 +1,49 @@
 #include "cli/give_back.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <unistd.h>
+#include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
 
-#include <cerrno>
-#include <csignal>
-#include <string>
-#include <thread>
-
-#include "app/commands/errors.h"
-#include "app/commands/posix_file.h"
-#include "crypto/secret_bytes.h"
+#include "app/commands/work_pool.h"
+#include "platform/give_back.h"
 
 namespace norvane::cli {
 
 namespace {
 
-// Copies everything from one descriptor to another after the bytes given, then closes both.
-// SIGPIPE is blocked on its thread, so a reader that stops early ends the copy instead of the
-// program.
-void Relay(int from, int to, std::string first) {
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-  // What passes through may be the plaintext a command is about to encrypt.
-  const WipeWhenDone wipeFirst(first.data(), first.size());
-  try {
-    WriteFully(to, first.data(), first.size());
-    SecretBytes::Fixed<65536> buffer;
-    for (std::size_t got; (got = ReadFully(from, buffer.Data(), buffer.Size())) > 0;) {
-      WriteFully(to, buffer.Data(), got);
-      if (got < buffer.Size()) break;
-    }
-  } catch (const std::exception&) {
+// The relays' jobs, kept until the process ends. Made after the pool (it asks for the pool
+// first), it is destroyed before it: the relays are told to end and waited for while the
+// pool's threads can still be joined.
+class Relays {
+ public:
+  Relays() { static_cast<void>(WorkPool::Shared()); }
+  ~Relays() {
+    platform::EndGiveBackRelays();
+    jobs_.clear();  // each job waits for its relay
   }
-  ::close(from);
-  ::close(to);
+  Relays(const Relays&) = delete;
+  Relays& operator=(const Relays&) = delete;
+
+  void Start(std::function<void()> relay) {
+    const std::lock_guard lock(mutex_);
+    jobs_.push_back(WorkPool::Shared().Start(std::move(relay), "norvane-relay"));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<WorkPool::Job> jobs_;
+};
+
+void StartOnPool(std::function<void()> relay) {
+  static Relays relays;
+  relays.Start(std::move(relay));
 }
 
 }  // namespace
 
 void GiveBack(int fd, std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (::lseek(fd, -static_cast<off_t>(bytes.size()), SEEK_CUR) >= 0) return;
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw InOutError::FromSystemError(errno);
-  const int original = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (original < 0 || ::dup2(ends[0], fd) < 0) {
-    const int error = errno;
-    ::close(ends[0]);
-    ::close(ends[1]);
-    if (original >= 0) ::close(original);
-    throw InOutError::FromSystemError(error);
-  }
-  ::close(ends[0]);
-  std::thread(Relay, original, ends[1], std::string(bytes)).detach();
+  platform::GiveBack(platform::FileView(fd), bytes, StartOnPool);
 }
 
 }  // namespace norvane::cli

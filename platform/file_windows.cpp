@@ -13,9 +13,7 @@ using windows::AsHandle;
 using windows::AsNative;
 using windows::FailWithLastError;
 
-// The streams by their C numbers, which windows::AsHandle looks up at each call: a view kept
-// from before GiveBack swapped standard input for a pipe reads the pipe, as descriptor 0 does
-// after a dup2.
+// The streams by their C numbers, which windows::AsHandle turns into the streams' handles.
 FileView StandardInput() noexcept {
   return FileView(0);
 }

@@ -1,7 +1,4 @@
 #include <cerrno>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/errors.h"
 #include "platform/give_back.h"
@@ -9,31 +6,9 @@
 
 namespace norvane::platform {
 
-namespace {
-
-// Copies everything from one handle to another after the bytes given, then closes both. A
-// reader that stops early makes the write fail, which ends the copy.
-// What passes through may be the plaintext a command is about to encrypt, so both buffers
-// are wiped (SecureZeroMemory is never optimised away); platform/ sits below SecretBytes.
-void Relay(HANDLE from, HANDLE to, std::string first) {
-  std::vector<std::uint8_t> buffer(65536);
-  try {
-    const File source(windows::AsNative(from));
-    const File sink(windows::AsNative(to));
-    WriteFully(sink, first.data(), first.size());
-    for (std::size_t got; (got = ReadFully(source, buffer.data(), buffer.size())) > 0;) {
-      WriteFully(sink, buffer.data(), got);
-      if (got < buffer.size()) break;
-    }
-  } catch (const std::exception&) {
-  }
-  ::SecureZeroMemory(first.data(), first.size());
-  ::SecureZeroMemory(buffer.data(), buffer.size());
-}
-
-}  // namespace
-
-void GiveBack(FileView file, std::string_view bytes) {
+// A file on disk moves its pointer back. Nothing else can take bytes back: Windows has no
+// dup2 to put a pipe in place of a handle's value, so there is never a relay to start.
+void GiveBack(FileView file, std::string_view bytes, const RunBeside&) {
   if (bytes.empty()) return;
   const HANDLE handle = windows::AsHandle(file);
   LARGE_INTEGER back{};
@@ -41,14 +16,9 @@ void GiveBack(FileView file, std::string_view bytes) {
   if (::GetFileType(handle) == FILE_TYPE_DISK &&
       ::SetFilePointerEx(handle, back, nullptr, FILE_CURRENT))
     return;
-  // Only standard input can be swapped for a pipe: Windows has no dup2 onto a handle's value.
-  if (handle != ::GetStdHandle(STD_INPUT_HANDLE)) throw InOutError::FromSystemError(ENOTSUP);
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!::CreatePipe(&readEnd, &writeEnd, nullptr, 0))
-    throw InOutError::FromSystemError(windows::ErrnoOf(::GetLastError()));
-  ::SetStdHandle(STD_INPUT_HANDLE, readEnd);
-  std::thread(Relay, handle, writeEnd, std::string(bytes)).detach();
+  throw InOutError::FromSystemError(ENOTSUP);
 }
+
+void EndGiveBackRelays() noexcept {}
 
 }  // namespace norvane::platform

@@ -2,7 +2,12 @@
 #include "cli/passphrase_input.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +82,51 @@ TEST(PassphraseLine, WhatFollowsStaysUnreadInAPipeAndInAFile) {
     EXPECT_EQ(ReadFirstLine(file.Get()).View(), "pw");
     EXPECT_EQ(Rest(file.Get()), row.rest);
   }
+}
+
+// A pipe whose writer keeps it open after a line ended by a CR: the tool reads one byte too
+// many there and gives it back, and whatever passes that byte on must not keep it from ending.
+TEST(PassphraseLine, APipeLeftOpenAfterTheLineDoesNotKeepTheToolFromEnding) {
+  TempFolder folder;
+  test::WriteFile(folder / "lines", "hello\n");
+  test::WritePassphraseFile(folder / "pw", "pw\n");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string input = "pw\rmore";
+  ASSERT_EQ(::write(ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  const std::string out = folder / "out";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int nothing = ::open("/dev/null", O_RDWR);
+    if (output < 0 || nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(output, 1) < 0 ||
+        ::dup2(nothing, 2) < 0 || ::dup2(ends[0], 3) < 0 || ::chdir(folder.Path().c_str()) != 0)
+      ::_exit(121);
+    ::close_range(4, ~0U, 0);
+    ::execl(NORVANE_CLI_PATH, NORVANE_CLI_PATH, "encrypt-text", "--passphrase-fd", "3", "lines",
+            static_cast<char*>(nullptr));
+    ::_exit(122);
+  }
+  ASSERT_GT(child, 0);
+  ::close(ends[0]);
+  int status = 0;
+  pid_t reaped = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((reaped = ::waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const bool ended = reaped == child;
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  ::close(ends[1]);
+  ASSERT_TRUE(ended) << "still running with the pipe open";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const test::CliResult back = test::RunCli(
+      {{"decrypt-text", "--passphrase-file", "pw", "out"}, folder.Path(), "", std::nullopt});
+  EXPECT_EQ(back.out, "hello\n") << back.err;
 }
 
 TEST(PassphraseLine, TheLongestLineReadsTheSameWhateverItsBreak) {
