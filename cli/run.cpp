@@ -8,7 +8,6 @@
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/usage.h"
-#include "crypto/cipher_list.h"
 #include "platform/standard_streams.h"
 
 namespace norvane::cli {
@@ -24,8 +23,7 @@ int RunCommand(const Arguments& arguments) {
   if (arguments.command == Command::GeneratePassphrase) {
     return RunGeneratePassphraseCommand(arguments);
   }
-  const auto components = CreateCipherComponents();
-  AlgorithmList algorithms(components);
+  AlgorithmList algorithms = AlgorithmList::MadeOnUse();
   if (arguments.command == Command::Ciphers) {
     std::string names;
     for (const auto& item : algorithms.Items()) names += item.text + "\n";
