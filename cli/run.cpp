@@ -8,7 +8,6 @@
 #include "cli/interrupt.h"
 #include "cli/messages.h"
 #include "cli/usage.h"
-#include "crypto/cipher_list.h"
 #include "platform/standard_streams.h"
 
 namespace norvane::cli {
@@ -22,8 +21,7 @@ void WriteTo(int fd, const std::string& text) {
 }  // namespace
 
 int RunWithCiphers(const Arguments& arguments, CipherCommandRunner command) {
-  const auto components = CreateCipherComponents();
-  AlgorithmList algorithms(components);
+  AlgorithmList algorithms = AlgorithmList::MadeOnUse();
   for (const std::string* name :
        {&arguments.cipher, arguments.newCipher ? &*arguments.newCipher : nullptr}) {
     if (name == nullptr || *name == kAutoCipher) continue;

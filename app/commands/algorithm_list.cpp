@@ -1,6 +1,7 @@
 #include "app/commands/algorithm_list.h"
 
 #include "app/commands/errors.h"
+#include "crypto/cipher_factory.h"
 
 namespace norvane {
 
@@ -25,17 +26,42 @@ AlgorithmList::AlgorithmList(const std::vector<std::unique_ptr<TNrv_blockcipher>
   if (!items_.empty()) selected_ = 0;
 }
 
+AlgorithmList AlgorithmList::MadeOnUse() {
+  AlgorithmList list;
+  for (std::string_view name : kCipherNames) list.Add(std::string(name), nullptr);
+  list.owned_ = std::make_shared<std::vector<std::unique_ptr<TNrv_blockcipher>>>(kCipherCount);
+  list.selected_ = 0;
+  return list;
+}
+
+TNrv_blockcipher& AlgorithmList::MadeCipher(std::size_t index) const {
+  AlgorithmItem& item = items_[index];
+  if (item.cipher == nullptr && owned_ && index < owned_->size()) {
+    std::unique_ptr<TNrv_blockcipher>& slot = (*owned_)[index];
+    if (!slot) slot = CreateCipher(index);
+    item.cipher = slot.get();
+  }
+  return *item.cipher;
+}
+
 void AlgorithmList::Add(std::string text, TNrv_blockcipher* cipher) {
   items_.push_back(AlgorithmItem{std::move(text), cipher});
 }
 
 void AlgorithmList::Clear() noexcept {
   items_.clear();
+  owned_.reset();
   selected_ = kNone;
+}
+
+const std::vector<AlgorithmItem>& AlgorithmList::Items() const {
+  for (std::size_t i = 0; i < items_.size(); ++i) MadeCipher(i);
+  return items_;
 }
 
 const AlgorithmItem& AlgorithmList::Item(std::size_t index) const {
   if (index >= items_.size()) throw ListIndexError(static_cast<int>(index));
+  MadeCipher(index);
   return items_[index];
 }
 
@@ -46,7 +72,7 @@ void AlgorithmList::Select(int index) {
 
 TNrv_blockcipher& AlgorithmList::SelectedCipher() const {
   if (selected_ == kNone) throw ListIndexError(kNone);
-  return *items_[static_cast<std::size_t>(selected_)].cipher;
+  return MadeCipher(static_cast<std::size_t>(selected_));
 }
 
 int AlgorithmList::IndexOfText(std::string_view name) const noexcept {

@@ -10,8 +10,8 @@
 
 namespace norvane {
 
-// One entry of the algorithm list: the text shown and the component it stands for. The list
-// does not own the components; whoever made them keeps them alive while the list is used.
+// One entry of the algorithm list: the text shown and the component it stands for. A list made
+// over components does not own them; whoever made them keeps them alive while it is used.
 struct AlgorithmItem {
   std::string text;
   TNrv_blockcipher* cipher = nullptr;
@@ -29,12 +29,18 @@ class AlgorithmList {
   // (nothing if the vector is empty).
   explicit AlgorithmList(const std::vector<std::unique_ptr<TNrv_blockcipher>>& components);
 
+  // Every cipher of the table, in its order, the first selected, each component made (and
+  // owned by the list) when it is first asked for: a job that keys one cipher builds one.
+  // Asking makes the component, so such a list is one thread's.
+  static AlgorithmList MadeOnUse();
+
   void Add(std::string text, TNrv_blockcipher* cipher);
   void Clear() noexcept;
 
   std::size_t Count() const noexcept { return items_.size(); }
   const AlgorithmItem& Item(std::size_t index) const;  // ListIndexError when out of range
-  const std::vector<AlgorithmItem>& Items() const noexcept { return items_; }
+  // Every item, with every component made.
+  const std::vector<AlgorithmItem>& Items() const;
 
   int SelectedIndex() const noexcept { return selected_; }
   // Accepts kNone or an index of an item; anything else raises ListIndexError with it.
@@ -47,7 +53,12 @@ class AlgorithmList {
   int IndexOfText(std::string_view name) const noexcept;
 
  private:
-  std::vector<AlgorithmItem> items_;
+  TNrv_blockcipher& MadeCipher(std::size_t index) const;
+
+  // Made on use: asking is no change that a caller sees. Copies of the list share the
+  // components, made or not, as copies of a list over components do.
+  mutable std::vector<AlgorithmItem> items_;
+  std::shared_ptr<std::vector<std::unique_ptr<TNrv_blockcipher>>> owned_;
   int selected_ = kNone;
 };
 

@@ -1,10 +1,5 @@
 #include "app/jobs/job_options.h"
 
-#include <memory>
-#include <vector>
-
-#include "crypto/cipher_list.h"
-
 namespace norvane::jobs {
 
 FileCommandOptions ContainerOptions(const FileJob& job) {
@@ -51,16 +46,12 @@ AlgorithmList& Selected(AlgorithmList& list, int index) {
 
 const AlgorithmList& CiphersFor(const FileJob& job) {
   if (job.ciphers) return *job.ciphers;
-  thread_local const std::vector<std::unique_ptr<TNrv_blockcipher>> components =
-      CreateCipherComponents();
-  thread_local AlgorithmList list(components);
+  thread_local AlgorithmList list = AlgorithmList::MadeOnUse();
   return Selected(list, job.cipher.value_or(0));
 }
 
 const AlgorithmList& NewCiphersFor(const FileJob& job) {
-  thread_local const std::vector<std::unique_ptr<TNrv_blockcipher>> components =
-      CreateCipherComponents();
-  thread_local AlgorithmList list(components);
+  thread_local AlgorithmList list = AlgorithmList::MadeOnUse();
   return Selected(list, job.newCipher.value_or(AlgorithmList::kNone));
 }
 

@@ -12,8 +12,9 @@ FileCommandOptions ContainerOptions(const FileJob& job);
 age::AgeCommandOptions AgeOptions(const FileJob& job);
 
 // The job's own cipher list (FileJob::ciphers), or the calling thread's with the job's cipher
-// selected (the first when it names none): made once per thread, so a run of many files pays for
-// its ciphers once per thread, and two threads never key one component.
+// selected (the first when it names none): each component is made when a job of the thread
+// first uses it, so a run of many files builds only the ciphers it keys, once per thread, and
+// two threads never key one component.
 const AlgorithmList& CiphersFor(const FileJob& job);
 // A second list of the thread's own, with the job's new cipher selected (nothing when it
 // names none): a rekey keys the old and the new cipher, which may be one, apart.

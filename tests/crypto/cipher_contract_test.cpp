@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "crypto/cipher_factory.h"
 #include "crypto/cipher_list.h"
 #include "crypto/ciphers/gost.h"
 #include "crypto/ciphers/misty1.h"
@@ -216,6 +217,19 @@ TEST(CipherList, FixedOrderAndProperties) {
     EXPECT_EQ(list[i]->MaxKeySize(), row.maxKey) << row.name;
     EXPECT_EQ(list[i]->AlgorithmId(), row.id) << row.name;
   }
+}
+
+TEST(CipherList, TheTableNamesWhatTheFactoryMakes) {
+  ASSERT_EQ(kCipherCount, CreateCipherComponents().size());
+  for (std::size_t i = 0; i < kCipherCount; ++i) {
+    const std::unique_ptr<TNrv_blockcipher> made = CreateCipher(i);
+    ASSERT_NE(made, nullptr) << i;
+    EXPECT_EQ(made->Algorithm(), kCipherNames[i]);
+    EXPECT_EQ(CipherIndex(kCipherNames[i]), i);
+  }
+  EXPECT_EQ(CreateCipher(kCipherCount), nullptr);
+  EXPECT_EQ(CipherIndex("idea"), std::nullopt);
+  EXPECT_EQ(CipherIndex(""), std::nullopt);
 }
 
 // The ciphers whose schedule reads a short key as the key followed by zero bytes: the same

@@ -25,6 +25,31 @@ TEST(AlgorithmList, ListsEveryComponentInOrderAndSelectsTheFirst) {
   EXPECT_EQ(list.IndexOfText("Blow"), AlgorithmList::kNone);
 }
 
+TEST(AlgorithmList, MadeOnUseListsTheTableInOrder) {
+  AlgorithmList list = AlgorithmList::MadeOnUse();
+  const auto components = CreateCipherComponents();
+  ASSERT_EQ(list.Count(), components.size());
+  EXPECT_EQ(list.SelectedIndex(), 0);
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    list.Select(static_cast<int>(i));
+    TNrv_blockcipher& selected = list.SelectedCipher();
+    EXPECT_EQ(selected.Algorithm(), components[i]->Algorithm());
+    EXPECT_EQ(list.Item(i).text, components[i]->Algorithm());
+    EXPECT_EQ(list.Item(i).cipher, &selected);
+  }
+}
+
+TEST(AlgorithmList, CopiesOfAMadeOnUseListShareTheirComponents) {
+  const AlgorithmList list = AlgorithmList::MadeOnUse();
+  const TNrv_blockcipher* first = list.Item(0).cipher;
+  const AlgorithmList copy = list;
+  EXPECT_EQ(copy.Item(0).cipher, first);
+  // Made through the copy first, then asked of the original: one component.
+  const TNrv_blockcipher* viaCopy = copy.Item(3).cipher;
+  EXPECT_EQ(list.Item(3).cipher, viaCopy);
+  for (const AlgorithmItem& item : copy.Items()) EXPECT_EQ(item.cipher->Algorithm(), item.text);
+}
+
 TEST(AlgorithmList, OutOfRangeIndexesAreListErrors) {
   const auto components = CreateCipherComponents();
   AlgorithmList list(components);
