@@ -17,8 +17,6 @@ namespace norvane::platform {
 
 namespace {
 
-std::atomic<InterruptedQuery> interruptedQuery = nullptr;
-
 // A call that a signal interrupted is tried again, unless the signal asked to stop.
 void OnInterruptedCall() {
   ThrowIfInterrupted();
@@ -36,29 +34,6 @@ FileView StandardOutput() noexcept {
 
 FileView StandardError() noexcept {
   return FileView(STDERR_FILENO);
-}
-
-void SetInterruptedQuery(InterruptedQuery query) noexcept {
-  interruptedQuery = query;
-}
-
-void ThrowIfInterrupted() {
-  const InterruptedQuery query = interruptedQuery;
-  if (query != nullptr && query()) throw OperationCancelled();
-}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    native_ = other.Release();
-  }
-  return *this;
-}
-
-NativeHandle File::Release() noexcept {
-  const NativeHandle native = native_;
-  native_ = kClosed;
-  return native;
 }
 
 void File::Close() noexcept {

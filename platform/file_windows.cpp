@@ -1,4 +1,3 @@
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -26,20 +25,6 @@ FileView StandardError() noexcept {
   return FileView(2);
 }
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    native_ = other.Release();
-  }
-  return *this;
-}
-
-NativeHandle File::Release() noexcept {
-  const NativeHandle native = native_;
-  native_ = kClosed;
-  return native;
-}
-
 void File::Close() noexcept {
   if (native_ != kClosed) ::CloseHandle(AsHandle(View()));
   native_ = kClosed;
@@ -55,21 +40,6 @@ DWORD CallSize(std::size_t size) noexcept {
 }
 
 }  // namespace
-
-namespace {
-
-std::atomic<InterruptedQuery> interruptedQuery = nullptr;
-
-}  // namespace
-
-void SetInterruptedQuery(InterruptedQuery query) noexcept {
-  interruptedQuery = query;
-}
-
-void ThrowIfInterrupted() {
-  const InterruptedQuery query = interruptedQuery;
-  if (query != nullptr && query()) throw OperationCancelled();
-}
 
 std::string ResolveAgainst(const std::string& baseFolder, const std::string& name) {
   const std::filesystem::path path(windows::Wide(name));
