@@ -21,7 +21,7 @@
 #include "app/commands/file_commands.h"
 #include "fuzz/container_job.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "crypto/cpu_features.h"
 #include "crypto/sha1.h"
 #include "platform/file.h"
-#include "tests/app/commands/reference_modes.h"
+#include "tests/support/reference_modes.h"
 
 namespace norvane::fuzz {
 

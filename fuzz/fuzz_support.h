@@ -30,7 +30,7 @@ std::vector<std::unique_ptr<TNrv_blockcipher>>& Components();
 
 // A folder of this process on a memory file system (/dev/shm where there is one), removed
 // when the process ends; the file targets write their inputs there (with the WriteFile and
-// ReadFile of tests/app/commands/temp_folder.h). Its first use also learns the umask for the
+// ReadFile of tests/support/temp_folder.h). Its first use also learns the umask for the
 // rest of the run (platform::UmaskForTheRun), as the command-line tool does for its files.
 const std::string& ScratchFolder();
 

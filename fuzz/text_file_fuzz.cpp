@@ -6,7 +6,7 @@
 #include "app/commands/line_splitter.h"
 #include "app/commands/text_files.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace norvane;

@@ -10,7 +10,7 @@
 #include "crypto/base64.h"
 #include "crypto/exception.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/app/commands/reference_modes.h"
+#include "tests/support/reference_modes.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/age/age_test_support.h"
-#include "tests/app/commands/temp_folder.h"
-#include "tests/cli/cli_runner.h"
+#include "tests/support/age_test_support.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {

@@ -13,8 +13,8 @@
 #include "app/commands/charset.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/text_commands.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/cli/cli_runner.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/pipe_wait.h"
 
 namespace norvane::test {

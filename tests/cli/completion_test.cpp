@@ -19,7 +19,7 @@
 
 #include "cli/manual.h"
 #include "crypto/cipher_list.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::cli {
 namespace {

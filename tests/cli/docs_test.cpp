@@ -8,7 +8,7 @@
 #include "cli/arguments.h"
 #include "cli/manual.h"
 #include "cli/usage.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::cli {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/file.h"
 #include "platform/folder_walk.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::test {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/app/commands/reference_modes.h"
-#include "tests/cli/cli_runner.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/reference_modes.h"
+#include "tests/support/cli_runner.h"
 #include "tests/reliability/faults.h"
 #include "tests/support/expect_error.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/commands/file_commands.h"
 #include "crypto/secret_bytes.h"
-#include "tests/app/commands/cipher_fixture.h"
+#include "tests/support/cipher_fixture.h"
 #include "tests/reliability/released_memory_recorder.h"
 
 namespace norvane::test {

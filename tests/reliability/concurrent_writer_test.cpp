@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/file_commands.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/cli/cli_runner.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/cli_runner.h"
 
 namespace norvane::test {
 namespace {

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::test {
 namespace {

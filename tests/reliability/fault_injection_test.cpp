@@ -15,8 +15,8 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/app/commands/reference_modes.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/reference_modes.h"
 #include "tests/reliability/faults.h"
 
 namespace norvane::test {

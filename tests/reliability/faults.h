@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tests/app/commands/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace norvane::test {
 

@@ -11,7 +11,7 @@
 
 #include "app/commands/file_commands.h"
 #include "app/commands/text_commands.h"
-#include "tests/app/commands/cipher_fixture.h"
+#include "tests/support/cipher_fixture.h"
 #include "tests/reliability/faults.h"
 
 namespace norvane::test {

@@ -7,7 +7,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "platform/commit_batch.h"
-#include "tests/app/commands/cipher_fixture.h"
+#include "tests/support/cipher_fixture.h"
 #include "tests/reliability/system_call_recorder.h"
 
 namespace norvane::test {

@@ -7,9 +7,9 @@
 
 #include "app/age/age_commands.h"
 #include "app/age/age_errors.h"
-#include "tests/app/age/age_client.h"
-#include "tests/app/age/age_test_support.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/age_client.h"
+#include "tests/support/age_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::age {
 namespace {

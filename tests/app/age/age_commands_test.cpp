@@ -13,8 +13,8 @@
 #include "app/age/age_errors.h"
 #include "app/commands/errors.h"
 #include "platform/file.h"
-#include "tests/app/age/age_test_support.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/age_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::age {
 namespace {

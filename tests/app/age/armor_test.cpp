@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/age/age_reader.h"
-#include "tests/app/age/age_test_support.h"
+#include "tests/support/age_test_support.h"
 
 namespace norvane::age {
 namespace {

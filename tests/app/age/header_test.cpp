@@ -8,7 +8,7 @@
 #include "app/age/age_reader.h"
 #include "app/age/base64_strict.h"
 #include "app/age/header.h"
-#include "tests/app/age/age_test_support.h"
+#include "tests/support/age_test_support.h"
 
 namespace norvane::age {
 namespace {

@@ -14,8 +14,8 @@
 #include "app/commands/rekey_command.h"
 #include "crypto/cipher_list.h"
 #include "platform/file.h"
-#include "tests/app/age/age_test_support.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/age_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::age {

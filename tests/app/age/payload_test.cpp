@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/age/payload.h"
-#include "tests/app/age/age_test_support.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/age_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::age {
 namespace {

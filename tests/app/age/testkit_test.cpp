@@ -6,7 +6,7 @@
 #include "app/age/armor.h"
 
 #include <memory>
-#include "tests/app/age/age_test_support.h"
+#include "tests/support/age_test_support.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::age {

@@ -8,7 +8,7 @@
 #include "app/commands/container_cipher.h"
 #include "app/commands/file_commands.h"
 #include "platform/file.h"
-#include "tests/app/commands/cipher_fixture.h"
+#include "tests/support/cipher_fixture.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {

@@ -5,8 +5,8 @@
 #include "app/commands/file_commands.h"
 #include "app/gui/outcome_focus.h"
 #include "crypto/sha1.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/app/commands/reference_modes.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/reference_modes.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/vectors.h"
 

@@ -13,9 +13,9 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "app/gui/outcome_focus.h"
-#include "tests/app/commands/child_process.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/app/commands/second_user.h"
+#include "tests/support/child_process.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/second_user.h"
 #include "tests/support/expect_error.h"
 
 namespace norvane::test {

@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "app/commands/file_commands.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/app/commands/reference_modes.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/reference_modes.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {

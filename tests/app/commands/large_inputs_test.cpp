@@ -13,7 +13,7 @@
 #include "app/commands/file_commands.h"
 #include "app/commands/text_commands.h"
 #include "crypto/base64.h"
-#include "tests/app/commands/cipher_fixture.h"
+#include "tests/support/cipher_fixture.h"
 #include "tests/support/expect_error.h"
 
 namespace norvane::test {

@@ -6,7 +6,7 @@
 
 #include "app/commands/errors.h"
 #include "platform/output_file.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::test {
 namespace {

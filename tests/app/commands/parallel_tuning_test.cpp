@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/parallel_decryption.h"
-#include "tests/app/commands/cipher_fixture.h"
+#include "tests/support/cipher_fixture.h"
 
 namespace norvane::test {
 namespace {

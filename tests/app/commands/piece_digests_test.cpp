@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::test {
 namespace {

@@ -18,9 +18,9 @@
 #include "app/commands/file_lock.h"
 #include "app/commands/in_place_rewrite.h"
 #include "app/commands/rekey_command.h"
-#include "tests/app/commands/child_process.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/app/commands/second_user.h"
+#include "tests/support/child_process.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/second_user.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/vectors.h"
 

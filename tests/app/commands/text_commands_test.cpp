@@ -4,8 +4,8 @@
 #include "app/commands/text_commands.h"
 #include "crypto/base64.h"
 #include "crypto/exception.h"
-#include "tests/app/commands/cipher_fixture.h"
-#include "tests/app/commands/reference_modes.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/reference_modes.h"
 #include "tests/support/expect_error.h"
 
 namespace norvane::test {

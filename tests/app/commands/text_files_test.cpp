@@ -8,7 +8,7 @@
 #include "app/commands/line_splitter.h"
 #include "app/commands/text_files.h"
 #include "crypto/exception.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/expect_error.h"
 
 namespace norvane::test {

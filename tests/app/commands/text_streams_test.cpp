@@ -10,7 +10,7 @@
 #include "app/commands/text_streams.h"
 #include "crypto/exception.h"
 #include "platform/file.h"
-#include "tests/app/commands/cipher_fixture.h"
+#include "tests/support/cipher_fixture.h"
 #include "tests/support/expect_error.h"
 
 namespace norvane::test {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/jobs/file_job.h"
-#include "tests/app/age/age_test_support.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/age_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::jobs {

@@ -1,4 +1,4 @@
-#include "tests/app/age/age_test_support.h"
+#include "tests/support/age_test_support.h"
 
 #include <unistd.h>
 

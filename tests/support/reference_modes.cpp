@@ -1,4 +1,4 @@
-#include "tests/app/commands/reference_modes.h"
+#include "tests/support/reference_modes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "tests/app/commands/second_user.h"
+#include "tests/support/second_user.h"
 
 #include <fcntl.h>
 #include <pwd.h>

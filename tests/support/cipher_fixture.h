@@ -10,7 +10,7 @@
 
 #include "app/commands/algorithm_list.h"
 #include "crypto/cipher_list.h"
-#include "tests/app/commands/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::test {
 

@@ -1,4 +1,4 @@
-#include "tests/app/age/age_client.h"
+#include "tests/support/age_client.h"
 
 #include <poll.h>
 #include <pty.h>
