@@ -12,23 +12,6 @@ namespace norvane::cli {
 
 namespace {
 
-// Errors that only writing gives; any other read or write failure is put down to IN, which is
-// what a failing medium or a vanished file most often is.
-bool IsWriteError(int errorNumber) {
-  switch (errorNumber) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case EFBIG:
-    case EROFS:
-    case EPIPE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsReadBeyondEndOfFile(const InOutError& error) {
   return error.Code() == ErrorCode::ReadBeyondEndOfFile;
 }
@@ -73,7 +56,7 @@ std::string DescribeError(const std::exception& error, const std::string& in,
     if (IsReadBeyondEndOfFile(*io)) return Named(in, kShorterThanCheckBlock);
     const int number = io->SystemErrorNumber();
     if (number == 0) return Named(out, error.what());  // a write that stopped short
-    return Named(io->OnOutput() || IsWriteError(number) ? out : in, SystemReason(number));
+    return Named(io->OnOutput() || io->OnlyWritingGives() ? out : in, SystemReason(number));
   }
   // The module's text says a higher maximum opens the file; here is how to give one.
   if (dynamic_cast<const age::WorkFactorTooHigh*>(&error) != nullptr) {

@@ -28,6 +28,10 @@ class InOutError : public Exception {
   // True when the error was met on the result's side: a program naming the file concerned
   // names the output for it.
   bool OnOutput() const noexcept { return onOutput_; }
+  // True for the failures that only writing gives (no space or quota left, a file too large,
+  // a read-only file system, a reader gone): a failure met where the side is not known is
+  // then the output's.
+  bool OnlyWritingGives() const noexcept;
   // The system's own words for that number ("Too many open files"), empty for 0: what a
   // program can add to the message when it has room to name the reason.
   std::string SystemReason() const;

@@ -1,5 +1,7 @@
 #include "platform/errors.h"
 
+#include <cerrno>
+
 namespace norvane {
 
 InOutError::InOutError(ErrorCode code, int systemErrorNumber)
@@ -20,6 +22,21 @@ InOutError InOutError::ReadBeyondEndOfFile() {
 
 InOutError InOutError::DiskFull() {
   return InOutError(ErrorCode::DiskFull, 0);
+}
+
+bool InOutError::OnlyWritingGives() const noexcept {
+  switch (systemErrorNumber_) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+    case EROFS:
+    case EPIPE:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace norvane

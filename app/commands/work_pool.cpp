@@ -6,17 +6,13 @@
 
 #include "app/commands/brief_spin.h"
 #include "platform/thread_name.h"
+#include "platform/threads_available.h"
 
 namespace norvane {
 
 namespace {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-// A build without threads (the browser edition) runs every job on the calling thread.
-constexpr bool kHasThreads = false;
-#else
-constexpr bool kHasThreads = true;
-#endif
+constexpr bool kHasThreads = platform::kThreadsAvailable;
 
 }  // namespace
 
