@@ -4,8 +4,9 @@
 
 namespace norvane {
 
-ReadAhead::ReadAhead(platform::FileView fd, std::span<std::uint8_t> first, std::span<std::uint8_t> second,
-                     bool aheadOnThePool, ProgressReport& progress) noexcept
+ReadAhead::ReadAhead(platform::FileView fd, std::span<std::uint8_t> first,
+                     std::span<std::uint8_t> second, bool aheadOnThePool,
+                     ProgressReport& progress) noexcept
     : fd_(fd),
       first_(first),
       second_(second),
@@ -28,8 +29,9 @@ std::span<std::uint8_t> ReadAhead::Next() {
   const std::span<std::uint8_t> piece(Buffer(index_), got);
   ++index_;
   if (ahead_ && got == bytes) {
-    reading_ = WorkPool::Shared().Start(
-        [this, into = Buffer(index_), bytes] { aheadGot_ = platform::ReadFully(fd_, into, bytes); });
+    reading_ = WorkPool::Shared().Start([this, into = Buffer(index_), bytes] {
+      aheadGot_ = platform::ReadFully(fd_, into, bytes);
+    });
   }
   return piece;
 }

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/age_client.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/pipe_wait.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/age_test_support.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {

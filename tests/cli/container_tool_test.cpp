@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "crypto/cipher_list.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {

@@ -13,8 +13,8 @@
 
 #include "app/commands/posix_file.h"
 #include "crypto/exception.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::cli {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_folder.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {
@@ -219,13 +219,19 @@ TEST_F(RekeyCli, AWalkedFileSwappedForALinkIsSkipped) {
     const CliResult r = FinishCli(child, prefix, 60s);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "norvane-cli: tree/gost~nrv: no longer the regular file found in its folder; "
-              "skipped\n"
-              "norvane-cli: tree/sub/doc.age: no longer the regular file found in its folder; "
-              "skipped\n"
-              "norvane-cli: 0 files " +
-                  std::string(args.front() == "verify" ? "opened" : "rekeyed") + ", 2 failed\n");
+    // rekey names each file as its job ends, and the two run at once, so the two skips may
+    // come in either order; the summary is last.
+    const std::string summary = "norvane-cli: 0 files " +
+                                std::string(args.front() == "verify" ? "opened" : "rekeyed") +
+                                ", 2 failed\n";
+    ASSERT_TRUE(r.err.ends_with(summary)) << r.err;
+    const std::string skips = r.err.substr(0, r.err.size() - summary.size());
+    const std::string gost =
+        "norvane-cli: tree/gost~nrv: no longer the regular file found in its folder; skipped\n";
+    const std::string doc =
+        "norvane-cli: tree/sub/doc.age: no longer the regular file found in its folder; "
+        "skipped\n";
+    EXPECT_TRUE(skips == gost + doc || skips == doc + gost) << r.err;
     EXPECT_TRUE(ReadFile(folder_ / "gost~nrv") == container);
     EXPECT_TRUE(ReadFile(folder_ / "doc.age") == age);
     for (const char* name : {"tree/gost~nrv", "tree/sub/doc.age"}) {

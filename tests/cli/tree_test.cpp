@@ -11,8 +11,8 @@
 
 #include "cli/tree_names.h"
 #include "cli/tree_walk.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::cli {
 namespace {

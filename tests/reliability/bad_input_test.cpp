@@ -6,11 +6,11 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
-#include "tests/support/cipher_fixture.h"
-#include "tests/support/reference_modes.h"
-#include "tests/support/cli_runner.h"
 #include "tests/reliability/faults.h"
+#include "tests/support/cipher_fixture.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/reference_modes.h"
 
 // gcc defines __SANITIZE_ADDRESS__ under AddressSanitizer; clang answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)

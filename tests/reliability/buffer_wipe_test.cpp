@@ -6,8 +6,8 @@
 
 #include "app/commands/file_commands.h"
 #include "crypto/secret_bytes.h"
-#include "tests/support/cipher_fixture.h"
 #include "tests/reliability/released_memory_recorder.h"
+#include "tests/support/cipher_fixture.h"
 
 namespace norvane::test {
 namespace {

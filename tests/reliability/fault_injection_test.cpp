@@ -15,9 +15,9 @@
 
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
+#include "tests/reliability/faults.h"
 #include "tests/support/cipher_fixture.h"
 #include "tests/support/reference_modes.h"
-#include "tests/reliability/faults.h"
 
 namespace norvane::test {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "app/commands/file_commands.h"
 #include "app/commands/text_commands.h"
-#include "tests/support/cipher_fixture.h"
 #include "tests/reliability/faults.h"
+#include "tests/support/cipher_fixture.h"
 
 namespace norvane::test {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/cli_runner.h"
 #include "tests/support/second_user.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/cli_runner.h"
 
 namespace norvane::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "platform/commit_batch.h"
-#include "tests/support/cipher_fixture.h"
 #include "tests/reliability/system_call_recorder.h"
+#include "tests/support/cipher_fixture.h"
 
 namespace norvane::test {
 namespace {

@@ -6,8 +6,8 @@
 #include "app/gui/outcome_focus.h"
 #include "crypto/sha1.h"
 #include "tests/support/cipher_fixture.h"
-#include "tests/support/reference_modes.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/reference_modes.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {

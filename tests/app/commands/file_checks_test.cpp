@@ -15,8 +15,8 @@
 #include "app/gui/outcome_focus.h"
 #include "tests/support/child_process.h"
 #include "tests/support/cipher_fixture.h"
-#include "tests/support/second_user.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/second_user.h"
 
 namespace norvane::test {
 namespace {

@@ -20,8 +20,8 @@
 #include "app/commands/rekey_command.h"
 #include "tests/support/child_process.h"
 #include "tests/support/cipher_fixture.h"
-#include "tests/support/second_user.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/second_user.h"
 #include "tests/support/vectors.h"
 
 namespace norvane::test {

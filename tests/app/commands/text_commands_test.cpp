@@ -5,8 +5,8 @@
 #include "crypto/base64.h"
 #include "crypto/exception.h"
 #include "tests/support/cipher_fixture.h"
-#include "tests/support/reference_modes.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/reference_modes.h"
 
 namespace norvane::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "app/commands/line_splitter.h"
 #include "app/commands/text_files.h"
 #include "crypto/exception.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace norvane::test {
 namespace {
