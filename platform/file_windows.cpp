@@ -212,19 +212,21 @@ bool StatusOf(FileView file, FileStatus& status) noexcept {
   return windows::StatusOfHandle(AsHandle(file), status);
 }
 
+bool windows::StatusOfWidePath(const std::wstring& path, FileStatus& status,
+                               bool followLink) noexcept {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return FailWithLastError();
+  const bool known = windows::StatusOfHandle(handle, status);
+  ::CloseHandle(handle);
+  return known;
+}
+
 bool StatusOfPath(const std::string& path, FileStatus& status, bool followLink) noexcept {
   try {
-    // Attributes only, so nothing is read and no other opener is kept out; folders need the
-    // backup flag to be opened at all.
-    const DWORD flags =
-        FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    const HANDLE handle = ::CreateFileW(windows::Wide(path).c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, flags, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return FailWithLastError();
-    const bool known = windows::StatusOfHandle(handle, status);
-    ::CloseHandle(handle);
-    return known;
+    return windows::StatusOfWidePath(windows::Wide(path), status, followLink);
   } catch (...) {
     errno = ENOMEM;
     return false;

@@ -72,14 +72,7 @@ int ListFolder(const File& folder, std::vector<std::string>& names) {
 
 bool StatusInFolder(const File& folder, const std::string& name, FileStatus& status) noexcept {
   try {
-    const HANDLE handle = ::CreateFileW(
-        Below(folder, name).c_str(), FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return windows::FailWithLastError();
-    const bool known = windows::StatusOfHandle(handle, status);
-    ::CloseHandle(handle);
-    return known;
+    return windows::StatusOfWidePath(Below(folder, name), status, false);
   } catch (...) {
     errno = ENOMEM;
     return false;

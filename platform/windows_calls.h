@@ -51,6 +51,10 @@ void WriteConsoleUtf8(HANDLE console, const void* data, std::size_t size) noexce
 
 // The status of an open handle, false with errno set.
 bool StatusOfHandle(HANDLE handle, FileStatus& status) noexcept;
+// The status of the file at path, opened for its attributes only (nothing is read and no other
+// opener is kept out; folders need the backup flag to be opened at all), the link itself
+// unless followLink. False with errno set when it cannot be opened.
+bool StatusOfWidePath(const std::wstring& path, FileStatus& status, bool followLink) noexcept;
 
 // The command line's code still names the standard streams by the C runtime's numbers 0, 1
 // and 2. No handle has those values (handles are multiples of four, and 0 is none), so they
