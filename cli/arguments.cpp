@@ -8,6 +8,7 @@
 
 #include "app/commands/parallel_tuning.h"
 #include "app/commands/passphrase_strength.h"
+#include "app/jobs/out_names.h"
 
 namespace norvane::cli {
 
@@ -299,22 +300,10 @@ const char* CommandName(Command command) noexcept {
 
 std::optional<std::string> DefaultOutName(Command command, const std::string& in,
                                           FileFormat format) {
-  const auto without = [&in](std::string_view suffix) -> std::optional<std::string> {
-    if (in.size() <= suffix.size() || !in.ends_with(suffix)) return std::nullopt;
-    return in.substr(0, in.size() - suffix.size());
-  };
-  switch (command) {
-    case Command::EncryptFile:
-      return in + (format == FileFormat::Age ? kAgeSuffix : kEncryptedSuffix);
-    case Command::DecryptFile:
-      if (auto out = without(kEncryptedSuffix)) return out;
-      return without(kAgeSuffix);
-    case Command::Migrate:
-      if (auto out = without(kEncryptedSuffix)) return *out + kAgeSuffix;
-      return std::nullopt;
-    default:
-      return std::nullopt;
-  }
+  const std::optional<jobs::Action> action = ActionOf(command);
+  if (!action) return std::nullopt;
+  return jobs::DefaultOutName(
+      *action, in, format == FileFormat::Age ? jobs::Format::Age : jobs::Format::Container);
 }
 
 }  // namespace norvane::cli

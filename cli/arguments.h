@@ -69,16 +69,13 @@ bool IsAutoCipher(const Arguments& arguments) noexcept;
 // The command's name as typed ("encrypt-file"), or "" for Command::None.
 const char* CommandName(Command command) noexcept;
 
-inline constexpr const char* kEncryptedSuffix = "~nrv";
-inline constexpr const char* kAgeSuffix = ".age";
-
 // The name that stands for standard input as IN and standard output as OUT.
 inline constexpr const char* kStandardStream = "-";
 
-// The out name a file command uses without -o: IN + "~nrv" for encryption (IN + ".age" for
-// an age file), IN without its "~nrv" or ".age" for decryption, IN without its "~nrv" plus
-// ".age" for migrate. Nothing when the IN of decryption or migrate does not end that way (or
-// is just the ending).
+// The out name a file command uses without -o: the front door's for the command's action
+// and the format it writes (jobs::DefaultOutName). IN + "~nrv" for encryption (IN + ".age"
+// for an age file), IN without its "~nrv" or ".age" for decryption, IN without its "~nrv"
+// plus ".age" for migrate; nothing for the other commands.
 std::optional<std::string> DefaultOutName(Command command, const std::string& in,
                                           FileFormat format = FileFormat::Container);
 

@@ -224,9 +224,9 @@ const char* const kSeveralFilesNote =
 const std::string kEstimateDescription = EstimateDescription();
 
 // encrypt-text and decrypt-text: lines from one FILE or standard input.
-constexpr CommandHandling kTextCommand = {Operands::OptionalFile, CipherDefault::Named,
-                                          AgeOptions::WithFormatAge, nullptr,
-                                          WithCiphers<RunTextCommand>};
+constexpr CommandHandling kTextCommand = {Operands::OptionalFile,      CipherDefault::Named,
+                                          AgeOptions::WithFormatAge,   nullptr,
+                                          WithCiphers<RunTextCommand>, std::nullopt};
 
 const std::vector<CommandRow> kCommands = {
     {Command::EncryptFile,
@@ -249,7 +249,7 @@ const std::vector<CommandRow> kCommands = {
      kFileStatuses,
      kSeveralFilesNote,
      {Operands::Files, CipherDefault::Named, AgeOptions::WithFormatAge, CheckFileOperands,
-      WithCiphers<RunFileCommand>}},
+      WithCiphers<RunFileCommand>, jobs::Action::Encrypt}},
     {Command::DecryptFile,
      "decrypt-file",
      "IN...",
@@ -278,7 +278,7 @@ const std::vector<CommandRow> kCommands = {
      kFileStatuses,
      kSeveralFilesNote,
      {Operands::Files, CipherDefault::Auto, AgeOptions::WithFormatAge, CheckFileOperands,
-      WithCiphers<RunFileCommand>}},
+      WithCiphers<RunFileCommand>, jobs::Action::Decrypt}},
     {Command::Migrate,
      "migrate",
      "FILE...",
@@ -298,7 +298,7 @@ const std::vector<CommandRow> kCommands = {
      kFileStatuses,
      kSeveralFilesNote,
      {Operands::Files, CipherDefault::Auto, AgeOptions::Always, CheckMigrateOperands,
-      WithCiphers<RunFileCommand>}},
+      WithCiphers<RunFileCommand>, jobs::Action::Migrate}},
     {Command::EncryptText,
      "encrypt-text",
      "[FILE]",
@@ -352,7 +352,7 @@ const std::vector<CommandRow> kCommands = {
      kVerifyStatuses,
      kVerifyNote,
      {Operands::Files, CipherDefault::Auto, AgeOptions::WithFormatAge, CheckFileOperands,
-      WithCiphers<RunVerifyCommand>}},
+      WithCiphers<RunVerifyCommand>, jobs::Action::Verify}},
     {Command::Rekey,
      "rekey",
      "FILE...",
@@ -393,7 +393,7 @@ const std::vector<CommandRow> kCommands = {
      kRekeyStatuses,
      kSeveralFilesNote,
      {Operands::Files, CipherDefault::Auto, AgeOptions::WorkFactorAlone, CheckRekeyOperands,
-      WithCiphers<RunRekeyCommand>}},
+      WithCiphers<RunRekeyCommand>, jobs::Action::Rekey}},
     {Command::Ciphers,
      "ciphers",
      "",
@@ -404,7 +404,7 @@ const std::vector<CommandRow> kCommands = {
      {kSuccess, kUsage},
      nullptr,
      {Operands::None, CipherDefault::Named, AgeOptions::WithFormatAge, nullptr,
-      WithCiphers<RunCiphersCommand>}},
+      WithCiphers<RunCiphersCommand>, std::nullopt}},
     {Command::Estimate,
      "estimate",
      "",
@@ -414,8 +414,8 @@ const std::vector<CommandRow> kCommands = {
      {Option::PassphraseFile, Option::PassphraseFd, Option::Format, Option::WorkFactor},
      kTextStatuses,
      nullptr,
-     {Operands::None, CipherDefault::Named, AgeOptions::WithFormatAge, nullptr,
-      RunEstimateCommand}},
+     {Operands::None, CipherDefault::Named, AgeOptions::WithFormatAge, nullptr, RunEstimateCommand,
+      std::nullopt}},
     {Command::GeneratePassphrase,
      "generate-passphrase",
      "",
@@ -428,7 +428,7 @@ const std::vector<CommandRow> kCommands = {
      {kSuccess, {1, "the system's random source failed"}, kUsage},
      nullptr,
      {Operands::None, CipherDefault::Named, AgeOptions::WithFormatAge, nullptr,
-      RunGeneratePassphraseCommand}},
+      RunGeneratePassphraseCommand, std::nullopt}},
 };
 
 const std::array<ManualSection, 4> kManualSections = {{
@@ -530,10 +530,19 @@ const CommandRow* FindCommand(std::string_view name) noexcept {
   return nullptr;
 }
 
-const CommandRow& RowOf(Command command) {
+namespace {
+
+const CommandRow* RowOrNull(Command command) noexcept {
   for (const auto& row : kCommands) {
-    if (row.command == command) return row;
+    if (row.command == command) return &row;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+const CommandRow& RowOf(Command command) {
+  if (const CommandRow* row = RowOrNull(command)) return *row;
   throw std::logic_error("a command without a row in the command table");
 }
 
@@ -555,11 +564,14 @@ const OptionRow* FindShortOption(char name) noexcept {
   return nullptr;
 }
 
+std::optional<jobs::Action> ActionOf(Command command) noexcept {
+  const CommandRow* row = RowOrNull(command);
+  return row != nullptr ? row->handling.action : std::nullopt;
+}
+
 bool ReadsContainers(Command command) noexcept {
-  for (const auto& row : kCommands) {
-    if (row.command == command) return row.handling.cipherDefault == CipherDefault::Auto;
-  }
-  return false;
+  const CommandRow* row = RowOrNull(command);
+  return row != nullptr && row->handling.cipherDefault == CipherDefault::Auto;
 }
 
 bool Accepts(const CommandRow& command, Option option) noexcept {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/jobs/file_job.h"
 
 namespace norvane::cli {
 
@@ -108,6 +111,9 @@ struct CommandHandling {
   AgeOptions ageOptions;
   OperandCheck checkOperands;  // Operands::Files only; nullptr for the others
   CommandRunner run;
+  // What a file command asks the front door to do with each file, which also gives its
+  // default OUT and the files it takes from a walk; nothing for the other commands.
+  std::optional<jobs::Action> action;
 };
 
 struct CommandRow {
@@ -145,6 +151,8 @@ const OptionRow& RowOf(Option option);
 const OptionRow* FindLongOption(std::string_view name) noexcept;
 const OptionRow* FindShortOption(char name) noexcept;
 bool Accepts(const CommandRow& command, Option option) noexcept;
+// The row's action; nothing for a command that is no file command, and for Command::None.
+std::optional<jobs::Action> ActionOf(Command command) noexcept;
 // Commands whose -c may be 'auto', and is so by default: they read existing containers.
 // False for Command::None.
 bool ReadsContainers(Command command) noexcept;

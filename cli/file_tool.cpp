@@ -13,6 +13,7 @@
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "app/jobs/file_job.h"
+#include "app/jobs/out_names.h"
 #include "cli/file_jobs.h"
 #include "cli/interrupt.h"
 #include "cli/messages.h"
@@ -156,26 +157,15 @@ struct JobContext {
 // walk took for one, so that anything else under that name is refused as not an age file
 // rather than tried as a container.
 bool ReadAsAge(const FileJob& job) {
-  return (job.walked != nullptr && job.in.ends_with(kAgeSuffix)) ||
+  return (job.walked != nullptr && job.in.ends_with(jobs::EndingOf(jobs::Format::Age))) ||
          jobs::FormatOf(jobs::Endpoint::Named(job.in)) == jobs::Format::Age;
-}
-
-jobs::Action ActionOf(Command command) {
-  switch (command) {
-    case Command::EncryptFile:
-      return jobs::Action::Encrypt;
-    case Command::Migrate:
-      return jobs::Action::Migrate;
-    default:
-      return jobs::Action::Decrypt;
-  }
 }
 
 FileCommandOutcome RunCommandOn(const FileJob& job, const JobContext& context,
                                 const jobs::JobOptions& options) {
   const Arguments& arguments = context.arguments;
   jobs::FileJob request;
-  request.action = ActionOf(arguments.command);
+  request.action = ActionOf(arguments.command).value();
   request.in = jobs::Endpoint::Named(job.in);
   request.in.walked = job.walked;
   request.out = jobs::Endpoint::Named(job.out);

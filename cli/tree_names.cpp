@@ -1,6 +1,6 @@
 #include "cli/tree_names.h"
 
-#include "cli/arguments.h"
+#include <optional>
 
 namespace norvane::cli {
 
@@ -11,32 +11,9 @@ std::string ChildPath(std::string_view folder, std::string_view entry) {
   return path;
 }
 
-bool IsEntryName(std::string_view entry) noexcept {
-  return !entry.empty() && entry != "." && entry != ".." &&
-         entry.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
-
-namespace {
-
-// Whether entry ends in suffix and what is left is a name of its own: ".~nrv", "..~nrv",
-// ".age" and "..age" would decrypt onto the folder itself or the one above it.
-bool EndsAfterOwnName(std::string_view entry, std::string_view suffix) noexcept {
-  return entry.ends_with(suffix) && IsEntryName(entry.substr(0, entry.size() - suffix.size()));
-}
-
-}  // namespace
-
 bool TakenByCommand(Command command, std::string_view entry) noexcept {
-  const std::string_view container = kEncryptedSuffix;
-  const std::string_view age = kAgeSuffix;
-  if (command == Command::EncryptFile) return !entry.ends_with(container);
-  if (command == Command::DecryptFile) {
-    return EndsAfterOwnName(entry, container) || EndsAfterOwnName(entry, age);
-  }
-  if (command == Command::Verify || command == Command::Rekey) {
-    return entry.ends_with(container) || entry.ends_with(age);
-  }
-  return false;
+  const std::optional<jobs::Action> action = ActionOf(command);
+  return action && jobs::TakenByWalk(*action, entry);
 }
 
 std::string EntryChangedReport(std::string_view path) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/jobs/out_names.h"
 #include "cli/command_table.h"
 
 namespace norvane::cli {
@@ -15,13 +16,14 @@ std::string ChildPath(std::string_view folder, std::string_view entry);
 
 // Whether a folder entry is a real name to descend into or take: not "", "." or "..", and
 // without a slash or a NUL byte (which no file system entry has).
-bool IsEntryName(std::string_view entry) noexcept;
+using jobs::IsEntryName;
 
-// Whether the command takes a regular file of that name found below a folder: encryption
-// every file that does not end in ~nrv (age files included: a container may hold one),
-// decryption every file that ends in ~nrv or .age and whose name without the ending is a
-// name of its own (not empty, "." or ".."), its default OUT; verify and rekey every file that
-// ends in ~nrv or .age. Which of the two formats a file is, its bytes tell.
+// Whether the command takes a regular file of that name found below a folder, as its
+// action's job takes it (jobs::TakenByWalk): encryption every file that does not end in ~nrv
+// (age files included: a container may hold one), decryption every file that ends in ~nrv or
+// .age and whose name without the ending is a name of its own (not empty, "." or ".."), its
+// default OUT; verify and rekey every file that ends in ~nrv or .age. Which of the two
+// formats a file is, its bytes tell. A command that is no file command takes none.
 bool TakenByCommand(Command command, std::string_view entry) noexcept;
 
 // What a run says of a walked file that was no longer the regular file the walk found when

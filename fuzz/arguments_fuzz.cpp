@@ -45,10 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& in : a.inputs) {
       const auto out = DefaultOutName(a.command, in, a.format);
       if (a.command == Command::EncryptFile) {
-        FUZZ_CHECK(out &&
-                   *out == in + (a.format == FileFormat::Age ? kAgeSuffix : kEncryptedSuffix));
+        FUZZ_CHECK(out && *out == in + (a.format == FileFormat::Age ? ".age" : "~nrv"));
       }
-      if (a.command == Command::Migrate && out) FUZZ_CHECK(out->ends_with(kAgeSuffix));
+      if (a.command == Command::Migrate && out) FUZZ_CHECK(out->ends_with(".age"));
       // The default never names the input itself, so a decryption cannot overwrite what it reads.
       if (out) FUZZ_CHECK(*out != in && !out->empty());
     }

@@ -43,8 +43,8 @@ void CheckChild(const std::string& folder, const std::string& entry) {
 void CheckTaken(const std::string& folder, const std::string& entry) {
   const bool encrypts = TakenByCommand(Command::EncryptFile, entry);
   const bool decrypts = TakenByCommand(Command::DecryptFile, entry);
-  const std::string_view suffix = kEncryptedSuffix;
-  const std::string_view ageSuffix = kAgeSuffix;
+  const std::string_view suffix = "~nrv";
+  const std::string_view ageSuffix = ".age";
   FUZZ_CHECK(!(encrypts && decrypts) || entry.ends_with(ageSuffix));
   FUZZ_CHECK(
       encrypts || decrypts ||
@@ -53,8 +53,8 @@ void CheckTaken(const std::string& folder, const std::string& entry) {
   const std::string child = ChildPath(folder, entry);
   if (encrypts) {
     const auto made = DefaultOutName(Command::EncryptFile, child);
-    FUZZ_CHECK(made && *made == ChildPath(folder, entry + kEncryptedSuffix));
-    FUZZ_CHECK(TakenByCommand(Command::DecryptFile, entry + kEncryptedSuffix));
+    FUZZ_CHECK(made && *made == ChildPath(folder, entry + "~nrv"));
+    FUZZ_CHECK(TakenByCommand(Command::DecryptFile, entry + "~nrv"));
     FUZZ_CHECK(DefaultOutName(Command::DecryptFile, *made) == child);
   }
   if (decrypts) {

@@ -3,45 +3,34 @@
 #include <QFile>
 
 #include "app/jobs/file_job.h"
+#include "app/jobs/out_names.h"
 
 namespace norvane {
 
 namespace {
 
-const QString kContainerEnding = QStringLiteral("~nrv");
-const QString kAgeEnding = QStringLiteral(".age");
-const QString kDecryptedEnding = QStringLiteral(".decrypted");
-
-// path without ending, unless that leaves the last name of the path empty.
-QString WithoutEnding(const QString& path, const QString& ending) {
-  if (!path.endsWith(ending)) return path + kDecryptedEnding;
-  const QString shorter = path.chopped(ending.size());
-  if (shorter.isEmpty() || shorter.endsWith(u'/')) return path + kDecryptedEnding;
-  return shorter;
+// Names go to the front door as the file system spells them, and come back the same way.
+std::string FileSystemName(const QString& path) {
+  return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
 
 InputKind KindOfFile(const QString& path) {
   if (path.isEmpty()) return InputKind::Plain;
-  if (jobs::FormatOf(jobs::Endpoint::Named(QFile::encodeName(path).toStdString())) ==
-      jobs::Format::Age) {
-    return InputKind::AgeFile;
-  }
-  if (path.endsWith(kContainerEnding)) return InputKind::Container;
+  const std::string name = FileSystemName(path);
+  if (jobs::FormatOf(jobs::Endpoint::Named(name)) == jobs::Format::Age) return InputKind::AgeFile;
+  if (name.ends_with(jobs::EndingOf(jobs::Format::Container))) return InputKind::Container;
   return InputKind::Plain;
 }
 
 QString ProposedOutName(const QString& path, InputKind kind) {
-  switch (kind) {
-    case InputKind::Container:
-      return WithoutEnding(path, kContainerEnding);
-    case InputKind::AgeFile:
-      return WithoutEnding(path, kAgeEnding);
-    case InputKind::Plain:
-      break;
-  }
-  return path + kContainerEnding;
+  const jobs::Action action =
+      kind == InputKind::Plain ? jobs::Action::Encrypt : jobs::Action::Decrypt;
+  const jobs::Format format =
+      kind == InputKind::AgeFile ? jobs::Format::Age : jobs::Format::Container;
+  return QFile::decodeName(
+      QByteArray::fromStdString(jobs::ProposedOutName(action, FileSystemName(path), format)));
 }
 
 }  // namespace norvane

@@ -15,6 +15,7 @@ class Age final : public FileFormat {
   bool Recognises(std::span<const std::uint8_t> first) const noexcept override {
     return age::LooksLikeAge(first);
   }
+  std::string_view Ending() const noexcept override { return ".age"; }
 
   FileCommandOutcome EncryptFile(const FileJob& job) const override {
     return age::EncryptAgeFileCommand(job.in.name, job.out.name, job.passphrase->Utf8(),

@@ -21,6 +21,7 @@ class Container final : public FileFormat {
   // A container has no mark of its own: whatever no other format claims is read as one, and
   // its check block decides.
   bool Recognises(std::span<const std::uint8_t>) const noexcept override { return true; }
+  std::string_view Ending() const noexcept override { return "~nrv"; }
 
   FileCommandOutcome EncryptFile(const FileJob& job) const override {
     return EncryptFileCommand(job.in.name, job.out.name, job.passphrase->ContainerForm(),

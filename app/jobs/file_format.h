@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "app/age/byte_stream.h"
 #include "app/commands/byte_source.h"
@@ -23,6 +24,9 @@ class FileFormat {
   // True when first (the first RecogniseBytes of the input, or all of a shorter one) starts
   // like this format.
   virtual bool Recognises(std::span<const std::uint8_t> first) const noexcept = 0;
+  // What the names of this format's files end in ("~nrv"): out names add it to a plain name
+  // and take it off an encrypted one (out_names.h).
+  virtual std::string_view Ending() const noexcept = 0;
 
   virtual FileCommandOutcome EncryptFile(const FileJob& job) const = 0;
   virtual FileCommandOutcome DecryptFile(const FileJob& job) const = 0;
