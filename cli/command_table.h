@@ -132,12 +132,12 @@ struct CommandRow {
 // How to add a command: give it a Command value and add its row to Commands() in
 // command_table.cpp: the options it accepts (existing OptionRow rows, or new ones), the exit
 // statuses it can give, what its operands are, -c's default, its age options, the check of
-// its file operands and the function that runs it (declared in run.h; WithCiphers<> for one
-// that needs the cipher list). Run, help, the manual page and the shell completions follow
-// from the row by themselves; the parser refuses every option the row does not list. How to add an
-// option: an Option value, an OptionRow row in Options(), a field in Arguments and its case in the
-// parser's Apply (arguments.cpp). An option with a value may be given once; a flag any number of
-// times.
+// its file operands, the front door's action of a file command and the function that runs it
+// (declared in run.h; WithCiphers<> for one that needs the cipher list). Run, help, the manual page
+// and the shell completions follow from the row by themselves; the parser refuses every option the
+// row does not list. How to add an option: an Option value, an OptionRow row in Options(), a field
+// in Arguments and its case in the parser's Apply (arguments.cpp). An option with a value may be
+// given once; a flag any number of times.
 std::span<const CommandRow> Commands();
 std::span<const OptionRow> Options();
 // Options accepted without a command, and by every command.

@@ -20,6 +20,8 @@ TEST(CommandTable, EveryRowIsACommandThatCanRun) {
     EXPECT_TRUE(seen.insert(row.command).second) << "a second row";
     EXPECT_NE(row.handling.run, nullptr);
     EXPECT_EQ(row.handling.checkOperands != nullptr, row.handling.operands == Operands::Files);
+    // A file command runs each file as a job of the front door, which names its OUT.
+    EXPECT_EQ(row.handling.action.has_value(), row.handling.operands == Operands::Files);
   }
 }
 
