@@ -58,17 +58,18 @@ std::uint64_t KnownSize(const platform::FileStatus& status) {
   return status.IsRegular() ? status.size : 0;
 }
 
-// Pushes everything from input through write, reporting progress. A file (never a pipe, whose
-// reader could not be stopped) has its next piece read on a thread of the pool meanwhile.
+// Pushes everything from input through write, reporting progress. A file of more than one
+// piece (never a pipe, whose reader could not be stopped) has its next piece read on a thread
+// of the pool meanwhile; a smaller one has nothing to overlap.
 void EncryptAll(platform::FileView inputFd, const platform::FileStatus& status,
                 const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   ProgressReport progress(options.progress, KnownSize(status));
-  ChunkRing reader(
-      kReadBytes, status.IsRegular() ? 2 : 1,
-      status.IsRegular()
-          ? ChunkRing::Sides{.source = ReadsOf(inputFd)}
-          : ChunkRing::Sides{.source = CancellableReadsOf(inputFd, progress), .readInline = true});
+  const bool ahead = status.IsRegular() && status.size >= kReadBytes;
+  ChunkRing reader(kReadBytes, ahead ? 2 : 1,
+                   ahead ? ChunkRing::Sides{.source = ReadsOf(inputFd)}
+                         : ChunkRing::Sides{.source = CancellableReadsOf(inputFd, progress),
+                                            .readInline = true});
   for (;;) {
     const std::span<std::uint8_t> piece = reader.Next();
     write(piece.data(), piece.size());
