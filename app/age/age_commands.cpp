@@ -11,9 +11,9 @@
 #include "app/age/age_file_writer.h"
 #include "app/age/age_reader.h"
 #include "app/age/command_support.h"
+#include "app/commands/chunk_ring.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
-#include "app/commands/read_ahead.h"
 #include "crypto/secret_bytes.h"
 #include "platform/file.h"
 #include "platform/output_file.h"
@@ -58,18 +58,22 @@ std::uint64_t KnownSize(const platform::FileStatus& status) {
   return status.IsRegular() ? status.size : 0;
 }
 
-// Pushes everything from input through write, reporting progress. A file (never a pipe, whose
-// reader could not be stopped) has its next piece read on a thread of the pool meanwhile.
+// Pushes everything from input through write, reporting progress. A file of more than one
+// piece (never a pipe, whose reader could not be stopped) has its next piece read on a thread
+// of the pool meanwhile; a smaller one has nothing to overlap.
 void EncryptAll(platform::FileView inputFd, const platform::FileStatus& status,
                 const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   ProgressReport progress(options.progress, KnownSize(status));
-  SecretBytes buffers(2 * kReadBytes);
-  ReadAhead reader(inputFd, {buffers.Data(), kReadBytes}, {buffers.Data() + kReadBytes, kReadBytes},
-                   status.IsRegular(), progress);
+  const bool ahead = status.IsRegular() && status.size >= kReadBytes;
+  ChunkRing reader(kReadBytes, ahead ? 2 : 1,
+                   ahead ? ChunkRing::Sides{.source = ReadsOf(inputFd)}
+                         : ChunkRing::Sides{.source = CancellableReadsOf(inputFd, progress),
+                                            .readInline = true});
   for (;;) {
     const std::span<std::uint8_t> piece = reader.Next();
     write(piece.data(), piece.size());
+    reader.Pass();
     progress.Advance(piece.size());
     if (piece.size() < kReadBytes) break;
   }

@@ -9,11 +9,10 @@
 
 #include "app/age/age_errors.h"
 #include "app/age/armor.h"
-#include "app/age/background_write.h"
 #include "app/age/header.h"
 #include "app/age/payload.h"
+#include "app/commands/chunk_ring.h"
 #include "app/commands/parallel_tuning.h"
-#include "app/commands/work_pool.h"
 #include "app/commands/worker_group.h"
 #include "crypto/secret_bytes.h"
 #include "crypto/secure_fill.h"
@@ -31,62 +30,56 @@ class PayloadReader {
         key_(key),
         settings_(settings),
         batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
-        sealed_(new std::uint8_t[(settings.readAhead ? 2 : 1) * batchChunks_ * kSealedChunkBytes]),
-        plain_(2 * batchChunks_ * kChunkBytes),
+        sealedChunks_(settings.readAhead ? 2 : 1),
+        sealed_(new std::uint8_t[sealedChunks_ * (BatchBytes() + 1)]),
         workers_(std::max(1u, settings.threads)) {}
 
-  // Batches are opened into two plaintext buffers in turn: one is written while the next
-  // batch is read and opened into the other. With read-ahead the sealed batches take turns
-  // in the same way, the next one read while this one is opened.
+  // Batches are opened from the chunks of one ring into those of another: each is written
+  // while the next is read and opened. With read-ahead the next sealed batch is read on the
+  // pool meanwhile, otherwise here.
   void Run(ByteSink& sink) {
-    BackgroundWrite output(sink);
-    Batch batch = ReadBatch(0, 0);
-    Batch aheadBatch;
-    WorkPool::Job ahead;
-    for (std::uint64_t index = 0;; ++index) {
-      plainBatch_ = plain_.Data() + (index % 2) * batchChunks_ * kChunkBytes;
-      sealedBatch_ = SealedBuffer(index);
-      // The byte that showed a batch was not the last starts the next one.
-      if (!batch.atEnd && settings_.readAhead) {
-        SealedBuffer(index + 1)[0] = batch.next;
-        ahead = WorkPool::Shared().Start(
-            [this, index, &aheadBatch] { aheadBatch = ReadBatch(index + 1, 1); });
+    const std::size_t batchBytes = BatchBytes();
+    ChunkRing sealed(
+        batchBytes + 1, sealedChunks_,
+        {.source = [this](std::uint8_t* data, std::size_t size) { return ReadBatch(data, size); },
+         .readInline = !settings_.readAhead},
+        {sealed_.get(), sealedChunks_ * (batchBytes + 1)});
+    ChunkRing plain(
+        batchChunks_ * kChunkBytes, 2,
+        {.sink = [&sink](const std::uint8_t* data, std::size_t size) { sink.Write(data, size); }});
+    try {
+      for (;;) {
+        const std::span<std::uint8_t> batch = sealed.Next();
+        const bool atEnd = batch.size() <= batchBytes;
+        sealedBatch_ = batch.data();
+        plainBatch_ = plain.Next().data();
+        plain.Pass(OpenBatch(std::min(batch.size(), batchBytes), atEnd));
+        sealed.Pass();
+        if (settings_.afterBatch) settings_.afterBatch();
+        if (atEnd) break;
       }
-      const std::size_t plainBytes = OpenBatch(batch.got, batch.atEnd);
-      output.Start(plainBatch_, plainBytes);
-      if (settings_.afterBatch) settings_.afterBatch();
-      if (batch.atEnd) break;
-      if (settings_.readAhead) {
-        ahead.Wait();
-        batch = aheadBatch;
-      } else {
-        SealedBuffer(index + 1)[0] = batch.next;
-        batch = ReadBatch(index + 1, 1);
-      }
+    } catch (...) {
+      // Whatever ends the reading, every batch that was authenticated reaches the sink.
+      plain.DrainQuietly();
+      throw;
     }
-    output.Wait();
+    plain.Drain();
   }
 
  private:
-  struct Batch {
+  std::size_t BatchBytes() const noexcept { return batchChunks_ * kSealedChunkBytes; }
+
+  // Reads one batch into a chunk of the sealed ring, one byte longer than a batch: a whole
+  // batch ends the file only when nothing follows it, and the byte after it tells. That byte
+  // also starts the next batch, so it is carried to the next chunk's start. The batch is the
+  // last when less than the whole chunk was read.
+  std::size_t ReadBatch(std::uint8_t* buffer, std::size_t size) {
     std::size_t got = 0;
-    bool atEnd = false;
-    std::uint8_t next = 0;
-  };
-
-  std::uint8_t* SealedBuffer(std::uint64_t index) const noexcept {
-    return sealed_.get() + (settings_.readAhead ? index % 2 : 0) * batchChunks_ * kSealedChunkBytes;
-  }
-
-  // Reads batch index after the carried bytes already at its start. A full batch ends the
-  // file only when nothing follows it; one byte more tells.
-  Batch ReadBatch(std::uint64_t index, std::size_t carried) {
-    const std::size_t capacity = batchChunks_ * kSealedChunkBytes;
-    std::uint8_t* buffer = SealedBuffer(index);
-    Batch batch;
-    batch.got = carried + input_.Read(buffer + carried, capacity - carried);
-    batch.atEnd = batch.got < capacity || input_.Read(&batch.next, 1) == 0;
-    return batch;
+    if (carried_) buffer[got++] = next_;
+    got += input_.Read(buffer + got, size - got);
+    carried_ = got == size;
+    if (carried_) next_ = buffer[size - 1];
+    return got;
   }
 
   // Opens the got bytes of one batch into plainBatch_ and returns the plaintext's size.
@@ -136,10 +129,12 @@ class PayloadReader {
   const Key& key_;
   const ReadSettings& settings_;
   std::size_t batchChunks_;
+  std::size_t sealedChunks_;
   std::unique_ptr<std::uint8_t[]> sealed_;
-  SecretBytes plain_;
-  std::uint8_t* plainBatch_ = nullptr;   // the half of plain_ the batch opens into
-  std::uint8_t* sealedBatch_ = nullptr;  // and the part of sealed_ it opens from
+  bool carried_ = false;  // the byte after the last batch read, in next_, starts the next one
+  std::uint8_t next_ = 0;
+  std::uint8_t* plainBatch_ = nullptr;   // the chunk the batch opens into
+  std::uint8_t* sealedBatch_ = nullptr;  // and the one it opens from
   std::uint64_t first_ = 0;              // index of the batch's first chunk
   WorkerGroup workers_;
 };

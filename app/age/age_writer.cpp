@@ -15,7 +15,10 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const WriteSett
       batchChunks_(std::max(1u, settings.threads) * kRangesPerThread),
       plain_(batchChunks_ * kChunkBytes),
       sealed_(new std::uint8_t[2 * batchChunks_ * kSealedChunkBytes]),
-      output_(out_),
+      output_(batchChunks_ * kSealedChunkBytes, 2,
+              {.sink = [&out = out_](const std::uint8_t* data,
+                                     std::size_t size) { out.Write(data, size); }},
+              {sealed_.get(), 2 * batchChunks_ * kSealedChunkBytes}),
       workers_(std::max(1u, settings.threads)) {
   std::string header;
   {
@@ -34,6 +37,8 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const WriteSett
 }
 
 AgeWriter::~AgeWriter() {
+  // A writer given up on (a failed read, a cancel) still writes the batches it sealed.
+  if (!finished_) output_.DrainQuietly();
   SecureFillObject(payloadKey_, 0);
 }
 
@@ -55,7 +60,7 @@ void AgeWriter::Write(const std::uint8_t* data, std::size_t size) {
 void AgeWriter::Finish() {
   if (finished_) return;
   Flush(true);
-  output_.Wait();
+  output_.Drain();
   if (armor_) armor_->Finish();
   if (hash_) digest_ = hash_->Final();
   finished_ = true;
@@ -65,14 +70,15 @@ void AgeWriter::Flush(bool last) {
   // An empty plaintext still has its one, empty, last chunk.
   const std::size_t chunks = std::max<std::size_t>(1, (held_ + kChunkBytes - 1) / kChunkBytes);
   const std::uint64_t first = nextChunk_;
-  // Batches are sealed into two buffers in turn: one is written while the next is sealed.
-  std::uint8_t* sealed = sealed_.get() + (batch_++ % 2) * batchChunks_ * kSealedChunkBytes;
+  // Batches are sealed into the ring's two chunks in turn: one is written while the next is
+  // sealed.
+  std::uint8_t* sealed = output_.Next().data();
   workers_.Run(chunks, [&](std::size_t i) {
     const std::size_t size = std::min(kChunkBytes, held_ - i * kChunkBytes);
     Seal(payloadKey_, ChunkNonce(first + i, last && i == chunks - 1),
          {plain_.Data() + i * kChunkBytes, size}, sealed + i * kSealedChunkBytes);
   });
-  output_.Start(sealed, held_ + chunks * kTagBytes);
+  output_.Pass(held_ + chunks * kTagBytes);
   nextChunk_ += chunks;
   held_ = 0;
 }

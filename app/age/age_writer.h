@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "app/age/armor.h"
-#include "app/age/background_write.h"
 #include "app/age/byte_stream.h"
 #include "app/age/payload.h"
 #include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
+#include "app/commands/chunk_ring.h"
 #include "app/commands/worker_group.h"
 #include "crypto/secret_bytes.h"
 
@@ -53,10 +53,11 @@ class AgeWriter {
   std::size_t batchChunks_;
   SecretBytes plain_;
   std::unique_ptr<std::uint8_t[]> sealed_;
-  BackgroundWrite output_;  // after the buffers: it ends its write before they go
+  // Sealed batches, written on the pool while the next is sealed; after the buffers and the
+  // armor: it stops before they go.
+  ChunkRing output_;
   std::size_t held_ = 0;
   std::uint64_t nextChunk_ = 0;
-  std::uint64_t batch_ = 0;
   std::optional<PlaintextHash> hash_;
   age::PlaintextDigest digest_{};
   bool finished_ = false;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "app/commands/chunk_ring.h"
 #include "app/commands/parallel_decryption.h"
-#include "app/commands/read_ahead.h"
 #include "crypto/secret_bytes.h"
 #include "platform/file.h"
 
@@ -26,19 +26,27 @@ struct Inline {
   std::span<std::uint8_t> Span() { return {bytes.Data(), N}; }
 };
 
-// Reads, decrypts and consumes the body one buffer at a time; the next buffer is read on a
-// thread of the pool meanwhile when there are two.
-void Run(platform::FileView fd, ParallelDecryption& decryption, std::span<std::uint8_t> first,
-         std::span<std::uint8_t> second, ProgressReport& progress,
+// Reads, decrypts and consumes the body one chunk at a time, from the ring's chunks in turn.
+void Run(ChunkRing& ring, std::size_t chunkBytes, ParallelDecryption& decryption,
+         ProgressReport& progress,
          const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {
-  ReadAhead reader(fd, first, second, true, progress);  // ends before the caller's buffers go
   for (;;) {
-    const std::span<std::uint8_t> chunk = reader.Next();
+    const std::span<std::uint8_t> chunk = ring.Next();
     decryption.Decrypt(chunk.data(), chunk.size());
     consume(chunk.data(), chunk.size());
+    ring.Pass();
     progress.Advance(chunk.size());
-    if (chunk.size() < first.size()) break;
+    if (chunk.size() < chunkBytes) break;
   }
+}
+
+// The same from one buffer of the caller's, read here.
+void RunInline(platform::FileView fd, std::span<std::uint8_t> buffer,
+               ParallelDecryption& decryption, ProgressReport& progress,
+               const std::function<void(std::uint8_t* data, std::size_t size)>& consume) {
+  ChunkRing ring(buffer.size(), 1, {.source = CancellableReadsOf(fd, progress), .readInline = true},
+                 buffer);
+  Run(ring, buffer.size(), decryption, progress, consume);
 }
 
 }  // namespace
@@ -53,15 +61,15 @@ void DecryptInChunks(platform::FileView fd, TNrv_blockcipher& cipher, const std:
       cipher, [&](TNrv_blockcipher& extra) { extra.Init(keyBlock, keySize); },
       &TNrv_blockcipher::DecryptCBC, threads, EffectiveRangeBytes(tuning));
   if (threads > 1) {
-    SecretBytes buffers(2 * kRewriteChunkBytes);
-    Run(fd, decryption, {buffers.Data(), kRewriteChunkBytes},
-        {buffers.Data() + kRewriteChunkBytes, kRewriteChunkBytes}, progress, consume);
+    // The next chunk is read on the pool while this one is decrypted.
+    ChunkRing ring(kRewriteChunkBytes, 2, {.source = ReadsOf(fd)});
+    Run(ring, kRewriteChunkBytes, decryption, progress, consume);
   } else if (bodyBytes >= kLargeSerialBytes) {
     Inline<kLargeSerialBytes> buffer;
-    Run(fd, decryption, buffer.Span(), {}, progress, consume);
+    RunInline(fd, buffer.Span(), decryption, progress, consume);
   } else {
     Inline<kChunkBytes> buffer;
-    Run(fd, decryption, buffer.Span(), {}, progress, consume);
+    RunInline(fd, buffer.Span(), decryption, progress, consume);
   }
 }
 

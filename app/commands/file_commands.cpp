@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/commands/chunk_pipeline.h"
+#include "app/commands/chunk_ring.h"
 #include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
@@ -22,8 +22,9 @@ namespace {
 // Large bodies are read and written in pieces of this size, for fewer system calls.
 constexpr std::size_t kLargeBufferBytes = 128 * 1024;
 
-// The chunks in flight when encryption overlaps reading and writing.
+// The chunks in flight when encryption, or decryption, overlaps reading and writing.
 constexpr std::size_t kEncryptionChunks = 8;
+constexpr std::size_t kDecryptionChunks = 3;
 
 FileCommandOutcome Outcome(FileCommandResult result) {
   FileCommandOutcome outcome;
@@ -42,16 +43,18 @@ FileCommandOutcome OpenFailure(FileCommandResult result) {
 
 // Every chunk through transform in place and on to the writer, to the end of the input.
 template <class Transform>
-void TransformOverlapped(ChunkPipeline& pipeline, std::size_t chunkBytes, ProgressReport& progress,
+void TransformOverlapped(platform::InputFile& input, platform::OutputFile& output,
+                         std::size_t chunkBytes, std::size_t chunks, ProgressReport& progress,
                          Transform transform) {
+  ChunkRing ring(chunkBytes, chunks, {.source = ReadsOf(input.Handle()), .sink = WritesTo(output)});
   for (;;) {
-    const std::span<std::uint8_t> chunk = pipeline.Next();
+    const std::span<std::uint8_t> chunk = ring.Next();
     transform(chunk);
-    pipeline.Pass();
+    ring.Pass();
     progress.Advance(chunk.size());
     if (chunk.size() < chunkBytes) break;
   }
-  pipeline.Drain();
+  ring.Drain();
 }
 
 // Large bodies to decrypt: reading and writing overlap the cipher, which needs no earlier
@@ -72,10 +75,9 @@ void DecryptOverlapped(TNrv_blockcipher& cipher, const std::uint8_t* keyBlock, s
       cipher, [&](TNrv_blockcipher& extra) { extra.Init(keyBlock, keySize); },
       &TNrv_blockcipher::DecryptCBC, threads, rangeBytes);
   const std::size_t chunkBytes = rangeBytes * kRangesPerThread * decryption.Threads();
-  ChunkPipeline pipeline(input.Handle(), output, chunkBytes);
-  TransformOverlapped(pipeline, chunkBytes, progress, [&](std::span<std::uint8_t> chunk) {
-    decryption.Decrypt(chunk.data(), chunk.size());
-  });
+  TransformOverlapped(
+      input, output, chunkBytes, kDecryptionChunks, progress,
+      [&](std::span<std::uint8_t> chunk) { decryption.Decrypt(chunk.data(), chunk.size()); });
 }
 
 // Large bodies to encrypt: each block is chained to the one before, so the cipher runs on
@@ -87,10 +89,10 @@ void EncryptOverlapped(TNrv_blockcipher& cipher, platform::InputFile& input,
                        platform::OutputFile& output, ProgressReport& progress,
                        const ParallelTuning& tuning) {
   const std::size_t chunkBytes = EffectiveRangeBytes(tuning) * kRangesPerThread;
-  ChunkPipeline pipeline(input.Handle(), output, chunkBytes, kEncryptionChunks);
-  TransformOverlapped(pipeline, chunkBytes, progress, [&](std::span<std::uint8_t> chunk) {
-    cipher.EncryptCBC(chunk.data(), chunk.data(), static_cast<std::int32_t>(chunk.size()));
-  });
+  TransformOverlapped(
+      input, output, chunkBytes, kEncryptionChunks, progress, [&](std::span<std::uint8_t> chunk) {
+        cipher.EncryptCBC(chunk.data(), chunk.data(), static_cast<std::int32_t>(chunk.size()));
+      });
 }
 
 FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
+#include "app/commands/chunk_ring.h"
 #include "app/commands/chunked_decryption.h"
 #include "app/commands/cipher_wipe_on_exit.h"
 #include "app/commands/container_cipher.h"
@@ -11,7 +13,6 @@
 #include "app/commands/in_place_rewrite.h"
 #include "app/commands/piece_digests.h"
 #include "app/commands/work_pool.h"
-#include "app/commands/write_behind.h"
 #include "crypto/secret_bytes.h"
 #include "platform/file.h"
 
@@ -27,12 +28,11 @@ void Reencrypt(platform::FileView oldFd, TNrv_blockcipher& oldCipher,
                platform::OutputFile& output, PieceDigests& digests, const ParallelTuning& tuning,
                ProgressReport& progress) {
   const bool overlapped = RewriteThreads(body, tuning) > 1;
-  SecretBytes sealed(overlapped ? 2 * kRewriteChunkBytes : 0);
-  // After the buffers: both end before the buffers go.
-  WorkPool::Job hashing;
-  WriteBehind writing(
-      [&output](const std::uint8_t* data, std::size_t size) { output.Write(data, size); });
-  std::uint64_t index = 0;
+  // The new body is encrypted into a chunk of its own, since the plaintext is still being
+  // hashed; without overlap, in place.
+  std::optional<ChunkRing> writing;
+  if (overlapped)
+    writing.emplace(kRewriteChunkBytes, 2, ChunkRing::Sides{.sink = WritesTo(output)});
   DecryptInChunks(oldFd, oldCipher, oldKeyBlock, body, tuning, progress,
                   [&](std::uint8_t* plain, std::size_t size) {
                     const auto bytes = static_cast<std::int32_t>(size);
@@ -42,14 +42,15 @@ void Reencrypt(platform::FileView oldFd, TNrv_blockcipher& oldCipher,
                       output.Write(plain, size);
                       return;
                     }
-                    hashing =
+                    std::uint8_t* out = writing->Next().data();
+                    // Ends, at the latest with this call, before the plaintext goes.
+                    WorkPool::Job hashing =
                         WorkPool::Shared().Start([&, plain, size] { digests.Add(plain, size); });
-                    std::uint8_t* out = sealed.Data() + (index++ % 2) * kRewriteChunkBytes;
                     newCipher.EncryptCBC(plain, out, bytes);
                     hashing.Wait();
-                    writing.Start(out, size);
+                    writing->Pass(size);
                   });
-  writing.Wait();
+  if (writing) writing->Drain();
   digests.Finish();
 }
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <limits>
 
-#include "app/commands/chunk_pipeline.h"
+#include "app/commands/chunk_ring.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
 #include "app/commands/text_commands.h"
@@ -140,7 +140,7 @@ int PipelineThreadsNow() {
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::string name;
     std::ifstream(task.path() / "comm") >> name;
-    if (name == ChunkPipeline::kReaderThreadName || name == ChunkPipeline::kWriterThreadName) {
+    if (name == ChunkRing::kReaderThreadName || name == ChunkRing::kWriterThreadName) {
       ++count;
     }
   }
