@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/age/age_file_writer.h"
+#include "app/age/age_writer.h"
 #include "app/age/migrate_command.h"
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
@@ -64,12 +65,55 @@ bool SameFile(platform::FileView file, const platform::FileStatus& other) {
          status.identity == other.identity;
 }
 
-// Standard input or output on one side: the bytes go from a source to a sink as they come;
-// a named out is still written to a temporary file and named once it is whole.
+// The reader of a stream's in side: the caller's source, standard input, or the named file.
+PeekingReader& StreamIn(const FileJob& job, PeekingReader& fileReader,
+                        std::optional<PeekingReader>& callerReader) {
+  if (job.in.source != nullptr) return callerReader.emplace(*job.in.source);
+  if (job.in.standard) return job.standardInput ? *job.standardInput : StandardInputReader();
+  return fileReader;
+}
+
+// Migrate into a stream: the container is decrypted straight into the age file, which is
+// begun only once the container's check block has matched, so a wrong passphrase costs no
+// scrypt work and gives the sink no byte.
+FileCommandOutcome MigrateStream(const FileJob& job, PeekingReader& in, age::ByteSink& out) {
+  class BegunOnFirstByte final : public age::ByteSink {
+   public:
+    BegunOnFirstByte(age::ByteSink& out, const FileJob& job) : out_(out), job_(job) {}
+    void Write(const std::uint8_t* data, std::size_t size) override { Begin().Write(data, size); }
+    age::AgeWriter& Begin() {
+      if (!writer_) {
+        writer_.emplace(out_, job_.newPassphrase->Utf8(),
+                        age::WriteSettings{.workFactor = job_.options.workFactor,
+                                           .armor = job_.options.armor,
+                                           .threads = EffectiveThreads(job_.options.parallel),
+                                           .digest = false});
+      }
+      return *writer_;
+    }
+
+   private:
+    age::ByteSink& out_;
+    const FileJob& job_;
+    std::optional<age::AgeWriter> writer_;
+  } sink(out, job);
+  const FileCommandOutcome decrypted = ContainerFormat().DecryptStream(job, in, sink);
+  if (decrypted.result != FileCommandResult::Decrypted) return decrypted;
+  sink.Begin().Finish();  // an empty container still makes an age file
+  FileCommandOutcome outcome = MakeFileCommandOutcome(FileCommandResult::Encrypted);
+  outcome.cipher = decrypted.cipher;
+  return outcome;
+}
+
+// A stream on one side (standard input or output, or the caller's own): the bytes go from a
+// source to a sink as they come; a named out is still written to a temporary file and named
+// once it is whole.
 JobOutcome RunStream(const FileJob& job) {
   const bool encrypt = job.action == Action::Encrypt;
+  const bool namedIn = !job.in.IsStream();
+  const bool namedOut = !job.out.IsStream();
   platform::InputFile file;
-  if (!job.in.standard) {
+  if (namedIn) {
     errno = 0;
     if (!file.Open(platform::ResolveAgainst(job.options.baseFolder, job.in.name))) {
       return Refused(FileCommandResult::CannotOpenIn, errno);
@@ -82,12 +126,12 @@ JobOutcome RunStream(const FileJob& job) {
                               job.options.replaceExisting ? platform::OutputFile::Existing::Replace
                                                           : platform::OutputFile::Existing::Refuse);
   // Plaintext from a stream has no bits to keep: it is the caller's alone.
-  if (!job.in.standard && file.Status().IsRegular()) {
+  if (namedIn && file.Status().IsRegular()) {
     output.SetNewFileMode(file.Status().permissions);
   } else if (!encrypt) {
     output.SetNewFileMode(platform::kPrivateFileMode);
   }
-  if (!job.out.standard) {
+  if (namedOut) {
     errno = 0;
     if (!output.Open(platform::ResolveAgainst(job.options.baseFolder, job.out.name))) {
       return Refused(FileCommandResult::CannotOpenOut, errno);
@@ -95,7 +139,7 @@ JobOutcome RunStream(const FileJob& job) {
   }
   // The formats see a stream's progress without a total; a named in file has one.
   FileJob streamed = job;
-  const std::uint64_t total = job.in.standard ? 0 : file.KnownSize();
+  const std::uint64_t total = namedIn ? file.KnownSize() : 0;
   if (job.options.progress) {
     streamed.options.progress = [&job, total](std::uint64_t done, std::uint64_t) {
       return job.options.progress(done, total);
@@ -105,20 +149,26 @@ JobOutcome RunStream(const FileJob& job) {
   ProgressReport cancel(progress, 0);
   FdSource fileSource = CancellableSource(file.Handle(), cancel);
   PeekingReader fileReader(fileSource);
-  PeekingReader& in = job.in.standard
-                          ? (job.standardInput ? *job.standardInput : StandardInputReader())
-                          : fileReader;
+  std::optional<PeekingReader> callerReader;
+  PeekingReader& in = StreamIn(job, fileReader, callerReader);
   age::FdSink toStandardOutput(platform::StandardOutput());
   age::OutputFileSink toFile(output);
-  age::ByteSink& out = job.out.standard ? static_cast<age::ByteSink&>(toStandardOutput) : toFile;
+  age::ByteSink& out = job.out.sink       ? *job.out.sink
+                       : job.out.standard ? static_cast<age::ByteSink&>(toStandardOutput)
+                                          : toFile;
 
-  const FileFormat& format =
-      encrypt || job.format != Format::Detect ? Named(job.format) : Recognise(in);
-  const JobOutcome outcome = JobOutcomeOf(
-      encrypt ? format.EncryptStream(streamed, in, out) : format.DecryptStream(streamed, in, out),
-      &format == &AgeFormat() ? Format::Age : Format::Container);
+  JobOutcome outcome;
+  if (job.action == Action::Migrate) {
+    outcome = JobOutcomeOf(MigrateStream(streamed, in, out), Format::Age);
+  } else {
+    const FileFormat& format =
+        encrypt || job.format != Format::Detect ? Named(job.format) : Recognise(in);
+    outcome = JobOutcomeOf(
+        encrypt ? format.EncryptStream(streamed, in, out) : format.DecryptStream(streamed, in, out),
+        &format == &AgeFormat() ? Format::Age : Format::Container);
+  }
   if (outcome.result == FileCommandResult::IncorrectPassphrase) return outcome;
-  if (!job.out.standard) output.Commit();
+  if (namedOut) output.Commit();
   return outcome;
 }
 
@@ -126,7 +176,7 @@ JobOutcome RunStream(const FileJob& job) {
 // bytes tells.
 JobOutcome Verify(const FileJob& job) {
   platform::InputFile file;
-  if (!job.in.standard) {
+  if (!job.in.IsStream()) {
     errno = 0;
     const bool opened =
         job.in.walked != nullptr
@@ -137,16 +187,15 @@ JobOutcome Verify(const FileJob& job) {
   ProgressReport cancel(job.options.progress, 0);
   FdSource fileSource = CancellableSource(file.Handle(), cancel);
   PeekingReader fileReader(fileSource);
-  PeekingReader& in = job.in.standard
-                          ? (job.standardInput ? *job.standardInput : StandardInputReader())
-                          : fileReader;
+  std::optional<PeekingReader> callerReader;
+  PeekingReader& in = StreamIn(job, fileReader, callerReader);
   return (job.format != Format::Detect ? Named(job.format) : Recognise(in)).Verify(job, in);
 }
 
 }  // namespace
 
 Format FormatOf(const Endpoint& in, const std::string& baseFolder) {
-  if (in.standard) return Format::Detect;
+  if (in.IsStream()) return Format::Detect;
   // Only a regular file is looked into: the bytes of a pipe would be gone. A walked file is
   // looked at through its entry, so a link put in its place is not followed even for that
   // look; one that cannot be read is left to its own job to report.
@@ -171,6 +220,7 @@ bool StartsLikeAge(PeekingReader& in) {
 JobOutcome RunFileJob(const FileJob& job) {
   switch (job.action) {
     case Action::Migrate:
+      if (job.in.source != nullptr || job.out.sink != nullptr) return RunStream(job);
       return JobOutcomeOf(
           age::MigrateContainerCommand(
               job.in.name, job.out.name, job.passphrase->ContainerForm(), job.newPassphrase->Utf8(),
@@ -186,7 +236,7 @@ JobOutcome RunFileJob(const FileJob& job) {
     case Action::Decrypt:
       break;
   }
-  if (job.in.standard || job.out.standard) return RunStream(job);
+  if (job.in.IsStream() || job.out.IsStream()) return RunStream(job);
   if (job.action == Action::Encrypt) {
     return JobOutcomeOf(Named(job.format).EncryptFile(job), job.format);
   }
