@@ -122,34 +122,26 @@ jobs::JobOptions QuickReading() {
 }
 
 // The whole file decrypted through the front door, its plaintext and, when the writer took
-// one, its digest checked. A job reads ahead only from a named regular file into a named one,
-// so the reading on two threads goes from file to file, the others from memory into memory.
+// one, its digest checked. A job reads ahead only from a named regular file, so the reading on
+// two threads goes from a file, the others from memory; all into memory.
 void ReadBack(const std::string& file, const std::string& plain,
               const age::PlaintextDigest& writtenDigest, const Choices& choices) {
   static const test::TempFolder folder;
   jobs::JobOptions options = QuickReading();
   age::PlaintextDigest digest{};
   if (choices.digest) options.plaintextDigest = &digest;
+  fuzz::BytesSource source(file);
+  jobs::Endpoint in = jobs::Endpoint::Source(source);
   if (choices.readerThreads) {
     // Any size is read on both threads.
     options.parallel.threads = 2;
     options.parallel.from = 0;
-    options.baseFolder = folder.Path();
     test::WriteFile(folder / "written.age", file);
-    jobs::FileJob job;
-    job.action = jobs::Action::Decrypt;
-    job.format = jobs::Format::Age;
-    job.in = jobs::Endpoint::Named("written.age");
-    job.out = jobs::Endpoint::Named("read");
-    job.passphrase = &Passphrase();
-    job.options = options;
-    FUZZ_CHECK(jobs::RunFileJob(job).result == FileCommandResult::Decrypted);
-    FUZZ_CHECK(test::ReadFile(folder / "read") == plain);
-  } else {
-    const fuzz::AgeReading reading = fuzz::ReadAge(file, Passphrase(), options);
-    FUZZ_CHECK(reading.outcome == fuzz::AgeOutcome::Opened);
-    FUZZ_CHECK(reading.released == plain);
+    in = jobs::Endpoint::Named(folder / "written.age");
   }
+  const fuzz::AgeReading reading = fuzz::ReadAge(in, Passphrase(), options);
+  FUZZ_CHECK(reading.outcome == fuzz::AgeOutcome::Opened);
+  FUZZ_CHECK(reading.released == plain);
   if (choices.digest) FUZZ_CHECK(digest == writtenDigest);
 }
 
