@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "app/age/age_errors.h"
-#include "app/age/age_reader.h"
 #include "app/age/byte_stream.h"
+#include "app/jobs/file_job.h"
+#include "crypto/secret_bytes.h"
 
 namespace norvane::fuzz {
 
@@ -44,15 +45,29 @@ struct AgeReading {
   std::string released;
 };
 
-// DecryptAge over bytes; an AgeError is a refusal, anything else it raises is left to go on
-// and end the run as a finding.
-inline AgeReading ReadAge(std::string_view file, std::string_view passphrase,
-                          const age::ReadSettings& settings) {
-  BytesSource source(file);
+// The passphrase of a target's age files, made once.
+inline jobs::JobPassphrase AgePassphrase(std::string_view text) {
+  SecretBytes bytes;
+  bytes.Append(text);
+  return jobs::JobPassphrase(std::move(bytes));
+}
+
+// An age file decrypted through the front door from in (the caller's bytes, or a named file)
+// into memory; an AgeError is a refusal, anything else it raises is left to go on and end the
+// run as a finding.
+inline AgeReading ReadAge(const jobs::Endpoint& in, const jobs::JobPassphrase& passphrase,
+                          const jobs::JobOptions& options) {
   StringSink sink;
+  jobs::FileJob job;
+  job.action = jobs::Action::Decrypt;
+  job.format = jobs::Format::Age;
+  job.in = in;
+  job.out = jobs::Endpoint::Sink(sink);
+  job.passphrase = &passphrase;
+  job.options = options;
   AgeReading reading;
   try {
-    reading.outcome = age::DecryptAge(source, passphrase, sink, settings) == age::ReadResult::Opened
+    reading.outcome = jobs::RunFileJob(job).result == FileCommandResult::Decrypted
                           ? AgeOutcome::Opened
                           : AgeOutcome::IncorrectPassphrase;
   } catch (const age::AgeError&) {
@@ -60,6 +75,12 @@ inline AgeReading ReadAge(std::string_view file, std::string_view passphrase,
   }
   reading.released = std::move(sink.bytes);
   return reading;
+}
+
+inline AgeReading ReadAge(std::string_view file, const jobs::JobPassphrase& passphrase,
+                          const jobs::JobOptions& options) {
+  BytesSource source(file);
+  return ReadAge(jobs::Endpoint::Source(source), passphrase, options);
 }
 
 }  // namespace norvane::fuzz

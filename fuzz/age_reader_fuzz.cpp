@@ -1,8 +1,9 @@
 // The age reader over any bytes, binary or armored, in three parts.
 //
-// DecryptAge opens them or refuses them with AgeError, never anything else; what it opens
-// comes out the same on one thread and on three; and what it refuses or cannot open with the
-// passphrase gives the sink nothing, since no input here is longer than one batch of chunks.
+// A decrypt job of an age file, through the front door from the bytes into memory, opens them
+// or refuses them with AgeError, never anything else; what it opens comes out the same on one
+// thread and on three; and what it refuses or cannot open with the passphrase gives the sink
+// nothing, since no input here is longer than one batch of chunks.
 //
 // ReadHeader accepts only the one way of writing a header: what it reads, written again with
 // HeaderWithoutMac and MacLineEnd, is to the byte what it consumed, and the rest is left for
@@ -33,10 +34,11 @@ constexpr char kPassphrase[] = "fuzz";
 constexpr int kMaxWorkFactor = 2;
 
 fuzz::AgeReading Open(std::string_view file, unsigned threads) {
-  age::ReadSettings settings;
-  settings.maxWorkFactor = kMaxWorkFactor;
-  settings.threads = threads;
-  return fuzz::ReadAge(file, kPassphrase, settings);
+  static const jobs::JobPassphrase passphrase = fuzz::AgePassphrase(kPassphrase);
+  jobs::JobOptions options;
+  options.maxWorkFactor = kMaxWorkFactor;
+  options.parallel.threads = threads;
+  return fuzz::ReadAge(file, passphrase, options);
 }
 
 void CheckDecryption(std::string_view file) {

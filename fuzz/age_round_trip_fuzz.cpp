@@ -1,6 +1,8 @@
-// AgeWriter against DecryptAge: any plaintext, handed to the writer in pieces of any size,
-// binary or armored, reads back whole; and the file cut short anywhere, or with any one bit
-// flipped, is refused with nothing given to the sink. Every cut and flip cannot be tried per
+// AgeWriter against the front door's decrypt job: any plaintext, handed to the writer in
+// pieces of any size, binary or armored, reads back whole; and the file cut short anywhere, or
+// with any one bit flipped, is refused with nothing given to the sink. The writer is called
+// here rather than through an encrypt job, which hands it pieces of its own reading size and
+// so could not reach the pieces the input picks. Every cut and flip cannot be tried per
 // input, so the input picks a few, and to them come the cuts at the edges of the payload:
 // before its nonce, before its first chunk, after each full chunk, before the last byte.
 //
@@ -23,6 +25,7 @@
 #include "app/age/payload.h"
 #include "fuzz/age_fuzz_support.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -106,14 +109,44 @@ std::vector<std::size_t> EdgeCuts(const std::string& file, bool armor) {
   return cuts;
 }
 
-age::ReadSettings QuickReading() {
-  age::ReadSettings settings;
-  settings.maxWorkFactor = 9;  // the most one flipped bit of "1" can ask for
-  return settings;
+const jobs::JobPassphrase& Passphrase() {
+  static const jobs::JobPassphrase passphrase = fuzz::AgePassphrase(kPassphrase);
+  return passphrase;
+}
+
+jobs::JobOptions QuickReading() {
+  jobs::JobOptions options;
+  options.maxWorkFactor = 9;  // the most one flipped bit of "1" can ask for
+  options.parallel.threads = 1;
+  return options;
+}
+
+// The whole file decrypted through the front door, its plaintext and, when the writer took
+// one, its digest checked. A job reads ahead only from a named regular file, so the reading on
+// two threads goes from a file, the others from memory; all into memory.
+void ReadBack(const std::string& file, const std::string& plain,
+              const age::PlaintextDigest& writtenDigest, const Choices& choices) {
+  static const test::TempFolder folder;
+  jobs::JobOptions options = QuickReading();
+  age::PlaintextDigest digest{};
+  if (choices.digest) options.plaintextDigest = &digest;
+  fuzz::BytesSource source(file);
+  jobs::Endpoint in = jobs::Endpoint::Source(source);
+  if (choices.readerThreads) {
+    // Any size is read on both threads.
+    options.parallel.threads = 2;
+    options.parallel.from = 0;
+    test::WriteFile(folder / "written.age", file);
+    in = jobs::Endpoint::Named(folder / "written.age");
+  }
+  const fuzz::AgeReading reading = fuzz::ReadAge(in, Passphrase(), options);
+  FUZZ_CHECK(reading.outcome == fuzz::AgeOutcome::Opened);
+  FUZZ_CHECK(reading.released == plain);
+  if (choices.digest) FUZZ_CHECK(digest == writtenDigest);
 }
 
 void CheckRefused(const std::string& changed, const std::string& plain, bool lastLineEndCut) {
-  const fuzz::AgeReading reading = fuzz::ReadAge(changed, kPassphrase, QuickReading());
+  const fuzz::AgeReading reading = fuzz::ReadAge(changed, Passphrase(), QuickReading());
   if (lastLineEndCut && reading.outcome == fuzz::AgeOutcome::Opened) {
     FUZZ_CHECK(reading.released == plain);
     return;
@@ -131,17 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Written written = Write(plain, choices);
   const std::string& file = written.file;
 
-  age::ReadSettings settings = QuickReading();
-  settings.threads = choices.readerThreads ? 2 : 1;
-  settings.readAhead = choices.readerThreads;
-  {
-    fuzz::BytesSource source(file);
-    fuzz::StringSink sink;
-    age::DigestingSink both(&sink);
-    FUZZ_CHECK(age::DecryptAge(source, kPassphrase, both, settings) == age::ReadResult::Opened);
-    FUZZ_CHECK(sink.bytes == plain);
-    if (choices.digest) FUZZ_CHECK(both.Final() == written.digest);
-  }
+  ReadBack(file, plain, written.digest, choices);
 
   // Both forms end in a line end or the payload's last tag, so a cut that opens can only be
   // the armor's final LF.

@@ -1,31 +1,26 @@
-// The browser edition's entry points: the page's jobs as C functions over Norvane's own
-// stream and format code. Inputs are paths in the engine's file system (the page mounts the
-// chosen file there); results go to the page through js_bridge as they are made.
+// The browser edition's entry points: the page's jobs as C functions. File jobs go through
+// the front door (RunFileJob), which reads the path in the engine's file system (the page
+// mounts the chosen file there) and streams the result to the page through js_bridge as it is
+// made; the format of a file to decrypt is the front door's to tell.
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/age/age_commands.h"
-#include "app/age/age_reader.h"
-#include "app/age/age_writer.h"
 #include "app/commands/algorithm_list.h"
-#include "app/commands/container_cipher.h"
-#include "app/commands/container_stream.h"
 #include "app/commands/display_text.h"
 #include "app/commands/errors.h"
 #include "app/commands/passphrase_generator.h"
 #include "app/commands/passphrase_rules.h"
 #include "app/commands/passphrase_strength.h"
 #include "app/commands/text_commands.h"
+#include "app/jobs/file_job.h"
 #include "crypto/cipher_list.h"
 #include "crypto/secret_bytes.h"
-#include "platform/file.h"
 #include "web/js_bridge.h"
 
 namespace norvane::web {
@@ -39,9 +34,6 @@ enum Status : int { kDone = 0, kIncorrectPassphrase = 1, kFailed = 2, kCancelled
 std::string lastMessage;
 int lastFormat = 0;  // 0 container, 1 age
 
-// Plaintext is read in pieces of this size for age encryption.
-constexpr std::size_t kReadBytes = std::size_t{1} << 20;
-
 AlgorithmList& Algorithms() {
   static const auto components = CreateCipherComponents();
   static AlgorithmList list(components);
@@ -50,12 +42,6 @@ AlgorithmList& Algorithms() {
 
 TNrv_blockcipher& CipherAt(int index) {
   return *Algorithms().Item(static_cast<std::size_t>(index)).cipher;
-}
-
-platform::InputFile OpenInput(const char* path) {
-  platform::InputFile input;
-  if (!input.Open(path)) throw InOutError::FromSystemError(ENOENT);
-  return input;
 }
 
 // Runs a job and turns its outcome into a status, keeping the message of a failure.
@@ -77,38 +63,51 @@ int Run(Job&& job) {
   return kFailed;
 }
 
-// Every byte of fd through write, in pieces of kReadBytes, with progress.
-void ReadAll(platform::FileView fd,
-             const std::function<void(const std::uint8_t*, std::size_t)>& write) {
-  const ProgressCallback callback = PageProgress();
-  ProgressReport progress(callback, 0);
-  SecretBytes buffer(kReadBytes);
-  for (;;) {
-    const std::size_t got = ReadChunk(fd, buffer.Data(), kReadBytes, progress);
-    write(buffer.Data(), got);
-    progress.Advance(got);
-    if (got < kReadBytes) break;
+// Work on this one thread: a page opened from disk has no others.
+ParallelTuning OneThread() {
+  ParallelTuning tuning;
+  tuning.from = std::numeric_limits<std::uint64_t>::max();
+  tuning.threads = 1;
+  return tuning;
+}
+
+jobs::JobPassphrase Passphrase(const char* utf8) {
+  SecretBytes bytes;
+  bytes.Append(std::string_view(utf8));
+  return jobs::JobPassphrase(std::move(bytes));
+}
+
+// A file job of the page: the mounted file in, the page out, asking the page whether to go
+// on after every piece.
+jobs::FileJob PageJob(jobs::Action action, const char* path, const jobs::JobPassphrase& passphrase,
+                      age::ByteSink& page) {
+  jobs::FileJob job;
+  job.action = action;
+  job.in = jobs::Endpoint::Named(path);
+  job.out = jobs::Endpoint::Sink(page);
+  job.passphrase = &passphrase;
+  job.options.progress = PageProgress();
+  job.options.parallel = OneThread();
+  return job;
+}
+
+// Runs a file job, its end as the page reads it.
+int RunPageJob(const jobs::FileJob& job) {
+  const jobs::JobOutcome outcome = jobs::RunFileJob(job);
+  if (job.action == jobs::Action::Decrypt) lastFormat = outcome.format == jobs::Format::Age ? 1 : 0;
+  switch (outcome.result) {
+    case FileCommandResult::Encrypted:
+    case FileCommandResult::Decrypted:
+      return kDone;
+    case FileCommandResult::IncorrectPassphrase:
+      return kIncorrectPassphrase;
+    case FileCommandResult::CannotOpenIn:
+      // The page mounts the file before the job: only a path that is not there is refused.
+      throw InOutError::FromSystemError(ENOENT);
+    default:
+      lastMessage = outcome.message;
+      return kFailed;
   }
-}
-
-int DecryptAgeFile(PeekingReader& input, std::string_view passphrase) {
-  age::ReadSettings settings;
-  settings.afterBatch = [] {
-    if (!ReportProgress()) throw OperationCancelled();
-  };
-  PageSink sink;
-  const age::ReadResult result = age::DecryptAge(input, passphrase, sink, settings);
-  return result == age::ReadResult::Opened ? kDone : kIncorrectPassphrase;
-}
-
-int DecryptContainerFile(const char* path, std::string_view passphraseUtf8) {
-  const SecretBytes passphrase = PassphraseUtf8ToBytes(passphraseUtf8);
-  platform::InputFile input = OpenInput(path);
-  const ContainerCheckBlocks candidates(passphrase.View(), Algorithms());
-  const ByteSink sink = [](const std::uint8_t* data, std::size_t size) { EmitOutput(data, size); };
-  const auto found = DecryptStreamOfAnyCipher(input.Handle(), sink, passphrase.View(), candidates,
-                                              Algorithms(), PageProgress());
-  return found ? kDone : kIncorrectPassphrase;
 }
 
 // The page's text box: lines split at LF, a break after the last line ending no further line.
@@ -146,13 +145,10 @@ int RunLines(LinesCommand command, const char* text, int cipher, const char* pas
   });
 }
 
-// Decryption of lines on this one thread: a page opened from disk has no others.
+// Decryption of lines on this one thread.
 void DecryptLinesHere(const TextLines& lines, std::string_view passphrase, TNrv_blockcipher& cipher,
                       TextLines& output) {
-  ParallelTuning tuning;
-  tuning.from = std::numeric_limits<std::uint64_t>::max();
-  tuning.threads = 1;
-  DecryptLinesTuned(lines, passphrase, cipher, output, tuning);
+  DecryptLinesTuned(lines, passphrase, cipher, output, OneThread());
 }
 
 }  // namespace
@@ -182,52 +178,60 @@ EMSCRIPTEN_KEEPALIVE int nv_last_format() {
   return lastFormat;
 }
 
-// 1 when the first bytes of a file (up to kAgeDetectBytes) start like an age file: the page
-// names the result of Decrypt before the job begins.
+// 1 when the first bytes of a file (up to kAgeDetectBytes) start like an age file to the
+// front door: the page names the result of Decrypt before the job begins.
 EMSCRIPTEN_KEEPALIVE int nv_looks_like_age(const std::uint8_t* bytes, int size) {
-  return age::StartsLikeAge({bytes, static_cast<std::size_t>(size)}) ? 1 : 0;
+  class Head final : public ByteSource {
+   public:
+    Head(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), left_(size) {}
+    std::size_t Read(std::uint8_t* data, std::size_t size) override {
+      const std::size_t take = std::min(size, left_);
+      std::copy(bytes_, bytes_ + take, data);
+      bytes_ += take;
+      left_ -= take;
+      return take;
+    }
+
+   private:
+    const std::uint8_t* bytes_;
+    std::size_t left_;
+  } head(bytes, static_cast<std::size_t>(size));
+  PeekingReader reader(head);
+  return jobs::StartsLikeAge(reader) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int nv_encrypt_container(const char* path, int cipher,
                                               const char* passphraseUtf8) {
   return Run([&] {
-    const SecretBytes passphrase = PassphraseUtf8ToBytes(passphraseUtf8);
-    platform::InputFile input = OpenInput(path);
-    const ByteSink sink = [](const std::uint8_t* data, std::size_t size) {
-      EmitOutput(data, size);
-    };
-    EncryptStream(input.Handle(), sink, passphrase.View(), CipherAt(cipher), PageProgress());
-    return kDone;
+    const jobs::JobPassphrase passphrase = Passphrase(passphraseUtf8);
+    PageSink page;
+    jobs::FileJob job = PageJob(jobs::Action::Encrypt, path, passphrase, page);
+    job.format = jobs::Format::Container;
+    job.cipher = cipher;
+    return RunPageJob(job);
   });
 }
 
 EMSCRIPTEN_KEEPALIVE int nv_encrypt_age(const char* path, const char* passphraseUtf8,
                                         int workFactor, int armor) {
   return Run([&] {
-    platform::InputFile input = OpenInput(path);
-    PageSink sink;
-    age::WriteSettings settings;
-    settings.workFactor = workFactor;
-    settings.armor = armor != 0;
-    age::AgeWriter writer(sink, passphraseUtf8, settings);
-    ReadAll(input.Handle(),
-            [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
-    writer.Finish();
-    return kDone;
+    const jobs::JobPassphrase passphrase = Passphrase(passphraseUtf8);
+    PageSink page;
+    jobs::FileJob job = PageJob(jobs::Action::Encrypt, path, passphrase, page);
+    job.format = jobs::Format::Age;
+    job.options.workFactor = workFactor;
+    job.options.armor = armor != 0;
+    return RunPageJob(job);
   });
 }
 
-// A container or an age file, told apart by its first bytes; a container's cipher is found
+// A container or an age file, told apart by the front door; a container's cipher is found
 // from its check block, whatever the list shows.
 EMSCRIPTEN_KEEPALIVE int nv_decrypt(const char* path, const char* passphraseUtf8) {
   return Run([&] {
-    platform::InputFile input = OpenInput(path);
-    FdSource file(input.Handle());
-    PeekingReader peeking(file);
-    lastFormat = age::StartsLikeAge(peeking.Peek(age::kAgeDetectBytes)) ? 1 : 0;
-    if (lastFormat == 1) return DecryptAgeFile(peeking, passphraseUtf8);
-    input.Close();
-    return DecryptContainerFile(path, passphraseUtf8);
+    const jobs::JobPassphrase passphrase = Passphrase(passphraseUtf8);
+    PageSink page;
+    return RunPageJob(PageJob(jobs::Action::Decrypt, path, passphrase, page));
   });
 }
 
@@ -237,27 +241,13 @@ EMSCRIPTEN_KEEPALIVE int nv_decrypt(const char* path, const char* passphraseUtf8
 EMSCRIPTEN_KEEPALIVE int nv_migrate(const char* path, const char* oldPassphraseUtf8,
                                     const char* newPassphraseUtf8, int workFactor) {
   return Run([&] {
-    const SecretBytes passphrase = PassphraseUtf8ToBytes(oldPassphraseUtf8);
-    platform::InputFile input = OpenInput(path);
-    const ContainerCheckBlocks candidates(passphrase.View(), Algorithms());
-    PageSink out;
-    age::WriteSettings settings;
-    settings.workFactor = workFactor;
-    std::optional<age::AgeWriter> writer;
-    auto begin = [&] {
-      if (!writer) writer.emplace(out, newPassphraseUtf8, settings);
-    };
-    const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
-      begin();
-      writer->Write(data, size);
-    };
-    if (!DecryptStreamOfAnyCipher(input.Handle(), sink, passphrase.View(), candidates, Algorithms(),
-                                  PageProgress())) {
-      return kIncorrectPassphrase;
-    }
-    begin();  // an empty container still makes an age file
-    writer->Finish();
-    return kDone;
+    const jobs::JobPassphrase passphrase = Passphrase(oldPassphraseUtf8);
+    const jobs::JobPassphrase newPassphrase = Passphrase(newPassphraseUtf8);
+    PageSink page;
+    jobs::FileJob job = PageJob(jobs::Action::Migrate, path, passphrase, page);
+    job.newPassphrase = &newPassphrase;
+    job.options.workFactor = workFactor;
+    return RunPageJob(job);
   });
 }
 

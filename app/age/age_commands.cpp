@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "app/age/age_file_writer.h"
 #include "app/age/age_reader.h"
 #include "app/age/command_support.h"
+#include "app/age/stream_reading.h"
 #include "app/commands/chunk_ring.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
@@ -22,42 +22,6 @@ namespace norvane::age {
 
 namespace {
 
-// Plaintext is read in pieces of this size while encrypting.
-constexpr std::size_t kReadBytes = std::size_t{1} << 20;
-
-class Progress {
- public:
-  Progress(const ProgressCallback& callback, std::uint64_t total)
-      : callback_(callback), total_(total) {}
-  void Report(std::uint64_t done) const {
-    if (callback_ && !callback_(done, total_)) throw OperationCancelled();
-  }
-
- private:
-  const ProgressCallback& callback_;
-  std::uint64_t total_;
-};
-
-// Counts what goes through, for progress in input bytes.
-class CountingSource : public ByteSource {
- public:
-  explicit CountingSource(ByteSource& source) : source_(source) {}
-  std::size_t Read(std::uint8_t* data, std::size_t size) override {
-    const std::size_t got = source_.Read(data, size);
-    count_ += got;
-    return got;
-  }
-  std::uint64_t Count() const noexcept { return count_; }
-
- private:
-  ByteSource& source_;
-  std::atomic<std::uint64_t> count_ = 0;  // read ahead on another thread
-};
-
-std::uint64_t KnownSize(const platform::FileStatus& status) {
-  return status.IsRegular() ? status.size : 0;
-}
-
 // Pushes everything from input through write, reporting progress. A file of more than one
 // piece (never a pipe, whose reader could not be stopped) has its next piece read on a thread
 // of the pool meanwhile; a smaller one has nothing to overlap.
@@ -65,8 +29,8 @@ void EncryptAll(platform::FileView inputFd, const platform::FileStatus& status,
                 const AgeCommandOptions& options,
                 const std::function<void(const std::uint8_t*, std::size_t)>& write) {
   ProgressReport progress(options.progress, KnownSize(status));
-  const bool ahead = status.IsRegular() && status.size >= kReadBytes;
-  ChunkRing reader(kReadBytes, ahead ? 2 : 1,
+  const bool ahead = status.IsRegular() && status.size >= kPlaintextReadBytes;
+  ChunkRing reader(kPlaintextReadBytes, ahead ? 2 : 1,
                    ahead ? ChunkRing::Sides{.source = ReadsOf(inputFd)}
                          : ChunkRing::Sides{.source = CancellableReadsOf(inputFd, progress),
                                             .readInline = true});
@@ -75,26 +39,8 @@ void EncryptAll(platform::FileView inputFd, const platform::FileStatus& status,
     write(piece.data(), piece.size());
     reader.Pass();
     progress.Advance(piece.size());
-    if (piece.size() < kReadBytes) break;
+    if (piece.size() < kPlaintextReadBytes) break;
   }
-}
-
-ReadResult DecryptAll(ByteSource& input, const platform::FileStatus& status,
-                      std::string_view passphrase, ByteSink& sink,
-                      const AgeCommandOptions& options) {
-  CountingSource counted(input);
-  const Progress progress(options.progress, KnownSize(status));
-  ReadSettings settings;
-  settings.maxWorkFactor = options.maxWorkFactor;
-  settings.threads = ThreadsFor(status, options.parallel);
-  settings.readAhead = status.IsRegular() && settings.threads > 1;
-  settings.afterBatch = [&] { progress.Report(counted.Count()); };
-  if (!options.plaintextDigest) return DecryptAge(counted, passphrase, sink, settings);
-  DigestingSink digesting(&sink);
-  const ReadResult result = DecryptAge(counted, passphrase, digesting, settings);
-  const PlaintextDigest digest = digesting.Final();
-  if (result == ReadResult::Opened) *options.plaintextDigest = digest;
-  return result;
 }
 
 // A walked in file's out name is made in the folder the walk found it in.
@@ -263,35 +209,6 @@ FileCommandOutcome EncryptAgeStream(platform::FileView inFd, ByteSink& sink,
                                  .digest = options.plaintextDigest != nullptr});
   EncryptAll(inFd, status, options,
              [&](const std::uint8_t* data, std::size_t size) { writer.Write(data, size); });
-  writer.Finish();
-  if (options.plaintextDigest) *options.plaintextDigest = writer.PlaintextDigest();
-  return MakeFileCommandOutcome(FileCommandResult::Encrypted);
-}
-
-FileCommandOutcome DecryptAgeStream(ByteSource& in, ByteSink& sink, std::string_view passphrase,
-                                    const AgeCommandOptions& options) {
-  if (DecryptAll(in, platform::FileStatus{}, passphrase, sink, options) ==
-      ReadResult::IncorrectPassphrase) {
-    return MakeFileCommandOutcome(FileCommandResult::IncorrectPassphrase);
-  }
-  return MakeFileCommandOutcome(FileCommandResult::Decrypted);
-}
-
-FileCommandOutcome EncryptAgeStream(ByteSource& in, ByteSink& sink, std::string_view passphrase,
-                                    const AgeCommandOptions& options) {
-  AgeWriter writer(sink, passphrase,
-                   WriteSettings{.workFactor = options.workFactor,
-                                 .armor = options.armor,
-                                 .threads = ThreadsFor(platform::FileStatus{}, options.parallel),
-                                 .digest = options.plaintextDigest != nullptr});
-  ProgressReport progress(options.progress, 0);
-  SecretBytes buffer(kReadBytes);
-  for (;;) {
-    const std::size_t got = in.Read(buffer.Data(), kReadBytes);
-    writer.Write(buffer.Data(), got);
-    progress.Advance(got);
-    if (got < kReadBytes) break;
-  }
   writer.Finish();
   if (options.plaintextDigest) *options.plaintextDigest = writer.PlaintextDigest();
   return MakeFileCommandOutcome(FileCommandResult::Encrypted);

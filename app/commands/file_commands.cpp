@@ -27,10 +27,7 @@ constexpr std::size_t kEncryptionChunks = 8;
 constexpr std::size_t kDecryptionChunks = 3;
 
 FileCommandOutcome Outcome(FileCommandResult result) {
-  FileCommandOutcome outcome;
-  outcome.result = result;
-  outcome.message = FileCommandMessage(result);
-  return outcome;
+  return MakeFileCommandOutcome(result);
 }
 
 // Read at once after the failed open, before anything else can change errno.
@@ -210,32 +207,6 @@ FileCommandOutcome RunFileCommand(Direction direction, std::string_view inName,
 }
 
 }  // namespace
-
-FileCommandOutcome MakeFileCommandOutcome(FileCommandResult result) {
-  return Outcome(result);
-}
-
-std::string_view FileCommandMessage(FileCommandResult result) noexcept {
-  switch (result) {
-    case FileCommandResult::Encrypted:
-      return "File encrypted";
-    case FileCommandResult::Decrypted:
-      return "File decrypted";
-    case FileCommandResult::EmptyInName:
-      return "Please enter an in filename";
-    case FileCommandResult::EmptyOutName:
-      return "Please enter an out filename";
-    case FileCommandResult::EqualNames:
-      return "The out filename must be different from the in filename";
-    case FileCommandResult::CannotOpenIn:
-      return "Unable to open the in file";
-    case FileCommandResult::CannotOpenOut:
-      return "Unable to open then out file";
-    case FileCommandResult::IncorrectPassphrase:
-      return "Incorrect passphrase";
-  }
-  return {};
-}
 
 FileCommandOutcome EncryptFileCommand(std::string_view inName, std::string_view outName,
                                       std::string_view passphrase, const AlgorithmList& algorithms,

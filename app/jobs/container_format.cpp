@@ -3,7 +3,6 @@
 
 #include "app/commands/container_cipher.h"
 #include "app/commands/container_stream.h"
-#include "app/commands/rekey_command.h"
 #include "app/jobs/file_format.h"
 #include "app/jobs/job_options.h"
 
@@ -23,20 +22,6 @@ class Container final : public FileFormat {
   bool Recognises(std::span<const std::uint8_t>) const noexcept override { return true; }
   std::string_view Ending() const noexcept override { return "~nrv"; }
 
-  FileCommandOutcome EncryptFile(const FileJob& job) const override {
-    return EncryptFileCommand(job.in.name, job.out.name, job.passphrase->ContainerForm(),
-                              CiphersFor(job), ContainerOptions(job));
-  }
-
-  FileCommandOutcome DecryptFile(const FileJob& job) const override {
-    const std::string_view passphrase = job.passphrase->ContainerForm();
-    const AlgorithmList& ciphers = CiphersFor(job);
-    FileCommandOptions options = ContainerOptions(job);
-    std::optional<ContainerCheckBlocks> own;
-    if (!job.cipher && !options.candidates) options.candidates = &own.emplace(passphrase, ciphers);
-    return DecryptFileCommand(job.in.name, job.out.name, passphrase, ciphers, options);
-  }
-
   FileCommandOutcome EncryptStream(const FileJob& job, ByteSource& in,
                                    age::ByteSink& out) const override {
     norvane::EncryptStream(in, ToSink(out), job.passphrase->ContainerForm(),
@@ -44,7 +29,7 @@ class Container final : public FileFormat {
     return MakeFileCommandOutcome(FileCommandResult::Encrypted);
   }
 
-  FileCommandOutcome DecryptStream(const FileJob& job, ByteSource& in,
+  FileCommandOutcome DecryptStream(const FileJob& job, ByteSource& in, const platform::FileStatus&,
                                    age::ByteSink& out) const override {
     const std::string_view passphrase = job.passphrase->ContainerForm();
     const AlgorithmList& ciphers = CiphersFor(job);
@@ -88,28 +73,6 @@ class Container final : public FileFormat {
                                                   : FileCommandResult::IncorrectPassphrase),
                      Format::Container);
     outcome.cipher = found;
-    return outcome;
-  }
-
-  JobOutcome Rekey(const FileJob& job) const override {
-    const std::string_view passphrase = job.passphrase->ContainerForm();
-    const std::string_view newPassphrase = job.newPassphrase->ContainerForm();
-    const AlgorithmList& from = CiphersFor(job);
-    RekeyOptions options;
-    options.progress = job.options.progress;
-    options.parallel = job.options.parallel;
-    options.walked = job.in.walked;
-    std::optional<ContainerCheckBlocks> own;
-    if (!job.cipher) {
-      options.candidates =
-          job.options.checkBlocks ? job.options.checkBlocks : &own.emplace(passphrase, from);
-    }
-    const RekeyOutcome rekeyed =
-        RekeyContainerFile(platform::ResolveAgainst(job.options.baseFolder, job.in.name),
-                           passphrase, from, newPassphrase, NewCiphersFor(job), options);
-    JobOutcome outcome = RekeyOutcomeOf(rekeyed.result, rekeyed.systemError, Format::Container);
-    outcome.oldCipher = rekeyed.from;
-    outcome.cipher = rekeyed.to;
     return outcome;
   }
 };

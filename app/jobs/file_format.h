@@ -9,12 +9,12 @@
 #include "app/commands/byte_source.h"
 #include "app/commands/file_commands.h"
 #include "app/jobs/file_job.h"
+#include "platform/file.h"
 
 namespace norvane::jobs {
 
-// What the front door asks of a file format. A named file goes to the format's own file
-// command, which writes its result beside the out name and names it once it is whole; a
-// stream is read from a source and written to a sink as it goes.
+// What the front door asks of a file format as a stream: read from a source and written to a
+// sink as it goes. (Its named files: NamedFileFormat.)
 class FileFormat {
  public:
   virtual ~FileFormat() = default;
@@ -28,16 +28,15 @@ class FileFormat {
   // and take it off an encrypted one (out_names.h).
   virtual std::string_view Ending() const noexcept = 0;
 
-  virtual FileCommandOutcome EncryptFile(const FileJob& job) const = 0;
-  virtual FileCommandOutcome DecryptFile(const FileJob& job) const = 0;
   virtual FileCommandOutcome EncryptStream(const FileJob& job, ByteSource& in,
                                            age::ByteSink& out) const = 0;
+  // inStatus: the in file's, whose size and kind set the threads and the reading ahead; a
+  // stream's tells nothing.
   virtual FileCommandOutcome DecryptStream(const FileJob& job, ByteSource& in,
+                                           const platform::FileStatus& inStatus,
                                            age::ByteSink& out) const = 0;
   // Whether the passphrase opens the file on in, reading no more than it takes to tell.
   virtual JobOutcome Verify(const FileJob& job, ByteSource& in) const = 0;
-  // Re-encrypts the named file in place.
-  virtual JobOutcome Rekey(const FileJob& job) const = 0;
 };
 
 // The formats, each made once.

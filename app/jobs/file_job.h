@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/age/byte_stream.h"
+#include "app/age/plaintext_digest.h"
 #include "app/age/scrypt_recipient.h"
 #include "app/commands/algorithm_list.h"
 #include "app/commands/byte_source.h"
@@ -31,17 +33,27 @@ enum class Action { Encrypt, Decrypt, Verify, Rekey, Migrate };
 // input's first bytes, encryption makes a container.
 enum class Format { Detect, Container, Age };
 
-// One side of a job: a file by name, a file as a walk through folders found it, or the
-// process's standard input or output.
+// One side of a job: a file by name, a file as a walk through folders found it, the
+// process's standard input or output, or the caller's own bytes.
 struct Endpoint {
   std::string name;
   // The in file as a walk found it: opened through its folder, and the out name, a name in
   // that folder, made there.
   const platform::FolderEntry* walked = nullptr;
   bool standard = false;
+  // The caller's own source, read as a pipe is, or sink, which gets the result as it is made
+  // (a page, a buffer in memory): like standard output, it may have been given bytes by a
+  // job that then fails or finds the passphrase wrong, which only the outcome tells.
+  ByteSource* source = nullptr;
+  age::ByteSink* sink = nullptr;
 
   static Endpoint Named(std::string name) { return {std::move(name), nullptr, false}; }
   static Endpoint Standard() { return {{}, nullptr, true}; }
+  static Endpoint Source(ByteSource& source) { return {{}, nullptr, false, &source, nullptr}; }
+  static Endpoint Sink(age::ByteSink& sink) { return {{}, nullptr, false, nullptr, &sink}; }
+
+  // Read or written as a stream, from its first byte to its last: no file of its own.
+  bool IsStream() const noexcept { return standard || source != nullptr || sink != nullptr; }
 };
 
 // A passphrase as the user typed it (UTF-8), with the container's 8-bit form made once, or
@@ -89,6 +101,9 @@ struct JobOptions {
   int maxWorkFactor = age::kDefaultMaxWorkFactor;
   // Rekey of an age file: the new work factor; nothing: the old file's.
   std::optional<int> newWorkFactor;
+  // age files: when set, receives the digest of the plaintext read (encrypting) or written
+  // (decrypting) by a job that succeeded.
+  age::PlaintextDigest* plaintextDigest = nullptr;
   // The container check blocks for this passphrase, made once for a run of many files: of
   // every cipher, with which a container's own cipher is found, or for Verify with a named
   // cipher, of that cipher alone. Null: the job makes those it needs.

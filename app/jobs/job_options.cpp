@@ -29,6 +29,7 @@ age::AgeCommandOptions AgeOptions(const FileJob& job) {
   age.workFactor = options.workFactor;
   age.armor = options.armor;
   age.maxWorkFactor = options.maxWorkFactor;
+  age.plaintextDigest = options.plaintextDigest;
   age.replaceExisting = options.replaceExisting;
   age.walkedIn = job.in.walked;
   age.outNameIsDefault = options.outNameIsDefault;

@@ -1,10 +1,13 @@
 // RunFileJob over both formats, from frozen files: the format told by the input's first bytes,
-// a wrong passphrase as an outcome, and standard input looked at before it is read whole.
+// a wrong passphrase as an outcome, and standard input looked at before it is read whole; and
+// jobs whose ends are the caller's own source and sink, which get the bytes a named file gets
+// and, when the job fails or finds the passphrase wrong, nothing claimed done.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <thread>
 
+#include "app/age/age_errors.h"
 #include "app/jobs/file_job.h"
 #include "tests/support/age_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -13,6 +16,8 @@
 namespace norvane::jobs {
 namespace {
 
+using age::test::StringSink;
+using age::test::StringSource;
 using test::ReadFile;
 using test::TempFolder;
 using test::TestDataPath;
@@ -155,6 +160,140 @@ TEST(RunFileJob, WhatEachFormatEncryptsDecryptsBackAndIsToldByItsBytes) {
       EXPECT_EQ(outcome.cipher, 4u);
     }
     EXPECT_TRUE(ReadFile(folder / "out") == plain);
+  }
+}
+
+// A job of the caller's own ends, with its source and sink set by the test.
+FileJob Job(Action action, const JobPassphrase& passphrase, const std::string& folder) {
+  FileJob job;
+  job.action = action;
+  job.passphrase = &passphrase;
+  job.options.baseFolder = folder;
+  job.options.workFactor = age::test::kFastWorkFactor;
+  return job;
+}
+
+TEST(RunFileJobToTheCaller, DecryptsToTheSinkWhatANamedFileGetsAndTellsTheFormat) {
+  for (const Frozen& frozen : FrozenInputs()) {
+    SCOPED_TRACE(frozen.label);
+    TempFolder folder;
+    WriteFile(folder / "in", frozen.bytes);
+    const JobPassphrase right = Passphrase(frozen.passphrase);
+    FileJob toFile = Job(Action::Decrypt, right, folder.Path());
+    toFile.in = Endpoint::Named("in");
+    toFile.out = Endpoint::Named("out");
+    ASSERT_EQ(RunFileJob(toFile).result, FileCommandResult::Decrypted);
+
+    // From the named file and from the caller's source alike.
+    StringSource source(frozen.bytes);
+    for (const Endpoint& in : {Endpoint::Named("in"), Endpoint::Source(source)}) {
+      StringSink sink;
+      FileJob streamed = toFile;
+      streamed.in = in;
+      streamed.out = Endpoint::Sink(sink);
+      const JobOutcome outcome = RunFileJob(streamed);
+      EXPECT_EQ(outcome.result, FileCommandResult::Decrypted);
+      EXPECT_EQ(outcome.format, frozen.cipher ? Format::Container : Format::Age);
+      EXPECT_TRUE(sink.bytes == ReadFile(folder / "out"));
+    }
+
+    const JobPassphrase wrong = Passphrase("not the passphrase");
+    StringSink sink;
+    FileJob refused = Job(Action::Decrypt, wrong, folder.Path());
+    refused.in = Endpoint::Named("in");
+    refused.out = Endpoint::Sink(sink);
+    EXPECT_EQ(RunFileJob(refused).result, FileCommandResult::IncorrectPassphrase);
+    EXPECT_TRUE(sink.bytes.empty());
+  }
+}
+
+TEST(RunFileJobToTheCaller, EncryptsToTheSinkWhatDecryptsBackFromTheCallersSource) {
+  const std::string plain = test::RandomBytes(150000, 5);
+  for (const Format format : {Format::Container, Format::Age}) {
+    SCOPED_TRACE(format == Format::Age ? "age" : "container");
+    TempFolder folder;
+    WriteFile(folder / "plain", plain);
+    const JobPassphrase passphrase = Passphrase("to the sink");
+    FileJob encrypt = Job(Action::Encrypt, passphrase, folder.Path());
+    encrypt.format = format;
+    encrypt.cipher = 2;
+    encrypt.in = Endpoint::Named("plain");
+    StringSink encrypted;
+    encrypt.out = Endpoint::Sink(encrypted);
+    ASSERT_EQ(RunFileJob(encrypt).result, FileCommandResult::Encrypted);
+    if (format == Format::Container) {
+      // A container's bytes depend on nothing but the passphrase, cipher and plaintext.
+      encrypt.out = Endpoint::Named("sealed");
+      ASSERT_EQ(RunFileJob(encrypt).result, FileCommandResult::Encrypted);
+      EXPECT_TRUE(encrypted.bytes == ReadFile(folder / "sealed"));
+    }
+
+    StringSource source(encrypted.bytes);
+    StringSink decrypted;
+    FileJob decrypt = Job(Action::Decrypt, passphrase, folder.Path());
+    decrypt.in = Endpoint::Source(source);
+    decrypt.out = Endpoint::Sink(decrypted);
+    const JobOutcome outcome = RunFileJob(decrypt);
+    EXPECT_EQ(outcome.result, FileCommandResult::Decrypted);
+    EXPECT_EQ(outcome.format, format);
+    EXPECT_TRUE(decrypted.bytes == plain);
+  }
+}
+
+TEST(RunFileJobToTheCaller, ADamagedAgeFileRaisesWithNothingInTheSink) {
+  // Cut inside the first chunk: no batch is ever authenticated, so none is released.
+  const Frozen age = FrozenInputs()[2];
+  const JobPassphrase passphrase = Passphrase(age.passphrase);
+  StringSource source(age.bytes.substr(0, age.bytes.size() - 1));
+  StringSink sink;
+  FileJob job = Job(Action::Decrypt, passphrase, {});
+  job.in = Endpoint::Source(source);
+  job.out = Endpoint::Sink(sink);
+  EXPECT_THROW(RunFileJob(job), age::AgeError);
+  EXPECT_TRUE(sink.bytes.empty());
+}
+
+TEST(RunFileJobToTheCaller, MigratesIntoTheSinkOnlyWithTheContainersPassphrase) {
+  const Frozen container = FrozenInputs()[1];
+  TempFolder folder;
+  WriteFile(folder / "in", container.bytes);
+  WriteFile(folder / "empty.nrv", container.bytes.substr(0, 32));  // the check block alone
+  const JobPassphrase fresh = Passphrase("the age file's");
+  for (const char* name : {"in", "empty.nrv"}) {
+    SCOPED_TRACE(name);
+    const JobPassphrase old = Passphrase(container.passphrase);
+    FileJob reference = Job(Action::Decrypt, old, folder.Path());
+    reference.in = Endpoint::Named(name);
+    StringSink plain;
+    reference.out = Endpoint::Sink(plain);
+    ASSERT_EQ(RunFileJob(reference).result, FileCommandResult::Decrypted);
+
+    for (const bool wrongPassphrase : {true, false}) {
+      const JobPassphrase given =
+          wrongPassphrase ? Passphrase("not the passphrase") : Passphrase(container.passphrase);
+      StringSink migrated;
+      FileJob migrate = Job(Action::Migrate, given, folder.Path());
+      migrate.newPassphrase = &fresh;
+      migrate.in = Endpoint::Named(name);
+      migrate.out = Endpoint::Sink(migrated);
+      const JobOutcome outcome = RunFileJob(migrate);
+      if (wrongPassphrase) {
+        EXPECT_EQ(outcome.result, FileCommandResult::IncorrectPassphrase);
+        EXPECT_TRUE(migrated.bytes.empty());
+        continue;
+      }
+      EXPECT_EQ(outcome.result, FileCommandResult::Encrypted);
+      EXPECT_EQ(outcome.format, Format::Age);
+      StringSource source(migrated.bytes);
+      StringSink opened;
+      FileJob decrypt = Job(Action::Decrypt, fresh, folder.Path());
+      decrypt.in = Endpoint::Source(source);
+      decrypt.out = Endpoint::Sink(opened);
+      const JobOutcome read = RunFileJob(decrypt);
+      EXPECT_EQ(read.result, FileCommandResult::Decrypted);
+      EXPECT_EQ(read.format, Format::Age);
+      EXPECT_TRUE(opened.bytes == plain.bytes);
+    }
   }
 }
 
