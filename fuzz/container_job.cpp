@@ -6,17 +6,29 @@
 
 namespace norvane::fuzz {
 
+namespace {
+
+// Made once for the run: every SecretBytes has pages of its own, mapped and unmapped again,
+// and the container targets run four or five jobs on every input.
+const jobs::JobPassphrase& ContainerPassphrase() {
+  static const jobs::JobPassphrase passphrase = [] {
+    SecretBytes bytes;
+    bytes.Append(kContainerPassphrase);
+    return jobs::JobPassphrase::ContainerOnly(std::move(bytes));
+  }();
+  return passphrase;
+}
+
+}  // namespace
+
 FileCommandOutcome RunContainerJob(bool encrypt, const std::string& in, const std::string& out,
                                    const AlgorithmList& algorithms,
                                    const ParallelTuning& parallel) {
-  SecretBytes bytes;
-  bytes.Append(kContainerPassphrase);
-  const jobs::JobPassphrase passphrase = jobs::JobPassphrase::ContainerOnly(std::move(bytes));
   jobs::FileJob job;
   job.action = encrypt ? jobs::Action::Encrypt : jobs::Action::Decrypt;
   job.in = jobs::Endpoint::Named(in);
   job.out = jobs::Endpoint::Named(out);
-  job.passphrase = &passphrase;
+  job.passphrase = &ContainerPassphrase();
   job.cipher = algorithms.SelectedIndex();
   job.ciphers = &algorithms;
   job.format = jobs::Format::Container;
