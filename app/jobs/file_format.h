@@ -43,4 +43,10 @@ class FileFormat {
 const FileFormat& ContainerFormat();
 const FileFormat& AgeFormat();
 
+// Every format, in the order a job asks them whether they recognise its input: the
+// container, which claims anything, comes last. A new format is added here.
+std::span<const FileFormat* const> Formats() noexcept;
+// The format a job names (Detect: the container, which encryption writes).
+const FileFormat& FormatNamed(Format format) noexcept;
+
 }  // namespace norvane::jobs

@@ -8,16 +8,8 @@ namespace norvane::jobs {
 
 namespace {
 
-// The formats whose endings name files. No ending is the end of another, so a name ends in
-// at most one of them and their order does not matter.
-std::span<const FileFormat* const> NamedFormats() noexcept {
-  static const FileFormat* const formats[] = {&ContainerFormat(), &AgeFormat()};
-  return formats;
-}
-
-const FileFormat& Of(Format format) {
-  return format == Format::Age ? AgeFormat() : ContainerFormat();
-}
+// No format's ending is the end of another's, so a name ends in at most one of them and the
+// order of Formats() does not matter here.
 
 // name without ending, when it ends so and something is left.
 std::optional<std::string_view> Stem(std::string_view name, std::string_view ending) noexcept {
@@ -30,14 +22,14 @@ std::optional<std::string_view> Stem(std::string_view name, std::string_view end
 std::optional<std::string_view> StemTakenOff(Action action, std::string_view name) noexcept {
   if (action == Action::Migrate) return Stem(name, ContainerFormat().Ending());
   if (action != Action::Decrypt) return std::nullopt;
-  for (const FileFormat* format : NamedFormats()) {
+  for (const FileFormat* format : Formats()) {
     if (const auto stem = Stem(name, format->Ending())) return stem;
   }
   return std::nullopt;
 }
 
 bool NamedLikeAnyFormat(std::string_view name) noexcept {
-  for (const FileFormat* format : NamedFormats()) {
+  for (const FileFormat* format : Formats()) {
     if (name.ends_with(format->Ending())) return true;
   }
   return false;
@@ -46,7 +38,7 @@ bool NamedLikeAnyFormat(std::string_view name) noexcept {
 }  // namespace
 
 std::string_view EndingOf(Format format) noexcept {
-  return Of(format).Ending();
+  return FormatNamed(format).Ending();
 }
 
 bool IsEntryName(std::string_view entry) noexcept {

@@ -11,16 +11,8 @@
 
 namespace norvane::jobs {
 
-// The formats a job may read, in the order they are asked; the container, which claims
-// anything, comes last.
-const FileFormat* const kFormats[] = {&AgeFormat(), &ContainerFormat()};
-
-const FileFormat& FormatNamed(Format format) {
-  return format == Format::Age ? AgeFormat() : ContainerFormat();
-}
-
 const FileFormat& Recognise(PeekingReader& in) {
-  for (const FileFormat* format : kFormats) {
+  for (const FileFormat* format : Formats()) {
     if (format->Recognises(in.Peek(format->RecogniseBytes()))) return *format;
   }
   return ContainerFormat();

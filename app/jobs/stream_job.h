@@ -14,8 +14,7 @@ namespace norvane::jobs {
 // named half writes named files and rewrites them in place (named_file_job.cpp, or
 // streams_only.cpp in a build that writes no files, the browser's).
 
-// The format a job names, and the one whose first bytes the input on in has.
-const FileFormat& FormatNamed(Format format);
+// The format whose first bytes the input on in has.
 const FileFormat& Recognise(PeekingReader& in);
 
 // A job refused before it read a byte.

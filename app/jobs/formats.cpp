@@ -1,0 +1,14 @@
+#include "app/jobs/file_format.h"
+
+namespace norvane::jobs {
+
+std::span<const FileFormat* const> Formats() noexcept {
+  static const FileFormat* const formats[] = {&AgeFormat(), &ContainerFormat()};
+  return formats;
+}
+
+const FileFormat& FormatNamed(Format format) noexcept {
+  return format == Format::Age ? AgeFormat() : ContainerFormat();
+}
+
+}  // namespace norvane::jobs
