@@ -54,14 +54,8 @@ ChunkRing::ChunkRing(std::size_t chunkBytes, std::size_t chunks, Sides sides,
   if (!storage.empty() && storage.size() < chunks_ * chunkBytes) {
     throw std::invalid_argument("ChunkRing: storage smaller than its chunks");
   }
-  WorkPool& pool = WorkPool::Shared();
-  if (readOnPool_) reader_ = pool.Start([this] { Read(); }, kReaderThreadName);
-  try {
-    if (writeOnPool_) writer_ = pool.Start([this] { Write(); }, kWriterThreadName);
-  } catch (...) {
-    Stop();  // the destructor does not run for a constructor that fails
-    throw;
-  }
+  // The reader and the writer start on the pool only once there is something to overlap
+  // (see Next and Pass): an input of one chunk costs no hand-over between threads.
 }
 
 ChunkRing::~ChunkRing() {
@@ -88,7 +82,31 @@ std::size_t& ChunkRing::Size(std::uint64_t sequence) noexcept {
   return sizes_[sequence % chunks_];
 }
 
+std::span<std::uint8_t> ChunkRing::ReadFirstChunk() {
+  readerStarted_ = true;
+  std::size_t got = 0;
+  try {
+    got = source_(Chunk(0), chunkBytes_);
+  } catch (...) {
+    const std::lock_guard lock(mutex_);
+    readFailure_ = std::current_exception();  // for any later Next too, as the reader's
+    throw;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    Size(0) = got;
+    read_ = 1;
+  }
+  if (got == chunkBytes_) {
+    reader_ = WorkPool::Shared().Start([this] { Read(1); }, kReaderThreadName);
+  }
+  return {Chunk(0), got};
+}
+
 std::span<std::uint8_t> ChunkRing::Next() {
+  // The caller waits for the first chunk whoever reads it, so it reads it itself; the reader
+  // on the pool reads ahead from the second, and only for an input that goes on that far.
+  if (readOnPool_ && !readerStarted_) return ReadFirstChunk();
   std::unique_lock lock(mutex_);
   if (readOnPool_) {
     SleepUntil(lock, callerWake_, callerSleeps_, kNeverStops,
@@ -134,7 +152,15 @@ void ChunkRing::Pass() {
 
 void ChunkRing::Pass(std::size_t bytes) {
   bool wakeReader = false, wakeCaller = false, wakeWriter = false;
-  if (sink_ && !writeOnPool_) {
+  // Before the writer has started, a chunk shorter than a whole one is the last of all and has
+  // nothing to overlap: it is written here. A whole one starts the writer, from this chunk.
+  const bool writeHere = sink_ && (!writeOnPool_ || (!writerStarted_ && bytes < chunkBytes_));
+  if (sink_ && !writeHere && !writerStarted_) {
+    writerStarted_ = true;
+    writer_ =
+        WorkPool::Shared().Start([this, first = passed_] { Write(first); }, kWriterThreadName);
+  }
+  if (writeHere) {
     sink_(Chunk(passed_), bytes);
     const std::lock_guard lock(mutex_);
     ++passed_;
@@ -180,8 +206,8 @@ void ChunkRing::Fail(std::exception_ptr& slot) {
   callerWake_.notify_one();
 }
 
-void ChunkRing::Read() {
-  for (std::uint64_t sequence = 0;; ++sequence) {
+void ChunkRing::Read(std::uint64_t first) {
+  for (std::uint64_t sequence = first;; ++sequence) {
     {
       // The chunk that shared this buffer before must be written first; once the ring is
       // full, wait for a batch of free buffers.
@@ -210,8 +236,8 @@ void ChunkRing::Read() {
   }
 }
 
-void ChunkRing::Write() {
-  for (std::uint64_t sequence = 0;; ++sequence) {
+void ChunkRing::Write(std::uint64_t first) {
+  for (std::uint64_t sequence = first;; ++sequence) {
     {
       // Chunks already passed are written one after the other; once none is left, sleep
       // until a batch is there.

@@ -30,8 +30,12 @@ class ProgressReport;
 // The input is read until a read returns less than a whole chunk, exactly as a plain read loop
 // would. The source reads on a thread of the pool, or, for an input whose reads may wait
 // forever (a pipe), in Next on the calling thread, since a thread blocked in such a read
-// could not be stopped; the sink always writes on the pool. A build without threads does both
-// on the calling thread. Failures of either side are raised to the caller at its next call.
+// could not be stopped; the sink writes on the pool. Either side starts there only once it
+// has something to overlap: the first chunk is read in Next, since the caller waits for it in
+// any case, and a first chunk passed that is the last is written in Pass, so that an input of
+// one chunk costs no hand-over between threads. A build without threads does both on the
+// calling thread. Failures of either side are raised to the caller at its next call, or by
+// the call that met them where it ran on the calling thread.
 // Destroying the ring stops both sides at their next chunk and waits for them.
 //
 // A side that has nothing to do sleeps, and is woken only once there is a batch of work for
@@ -82,8 +86,11 @@ class ChunkRing {
  private:
   std::uint8_t* Chunk(std::uint64_t sequence) noexcept;
   std::size_t& Size(std::uint64_t sequence) noexcept;
-  void Read();
-  void Write();
+  // The first Next of a ring that reads on the pool: the first chunk, read here.
+  std::span<std::uint8_t> ReadFirstChunk();
+  // The reader's and the writer's loops, from chunk first on.
+  void Read(std::uint64_t first);
+  void Write(std::uint64_t first);
   // Asks the reader and the writer to stop at their next chunk and waits for them.
   void Stop() noexcept;
   // Whether the buffer of chunk sequence is free; under the lock.
@@ -102,6 +109,8 @@ class ChunkRing {
   Sink sink_;
   bool readOnPool_;
   bool writeOnPool_;
+  bool readerStarted_ = false;  // the caller's alone: set before the reader exists
+  bool writerStarted_ = false;
   std::size_t chunkBytes_;
   std::size_t chunks_;
   std::size_t batch_;  // chunks of work that wake a sleeping reader or writer

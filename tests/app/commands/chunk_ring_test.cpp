@@ -150,20 +150,26 @@ TEST(ChunkRing, EveryShapeGivesThePlainLoopsBytesInPlace) {
 }
 
 TEST(ChunkRing, InlineReadsStayOnTheCallingThreadAndTheOthersDoNot) {
+  // The threads of the last read and the last write. An input of one chunk has nothing to
+  // overlap, so it never leaves the calling thread; past the first chunk, the sides on the
+  // pool read and write there.
   for (const Shape& shape : kShapes) {
-    SCOPED_TRACE(shape.name);
-    BytesSource source{.bytes = Pattern(5 * kChunk)};
-    RecordingSink sink;
-    {
-      ChunkRing ring(kChunk, shape.chunks, SidesOf(shape, source, sink));
-      Transform(ring, shape, source.bytes);
-    }
-    const std::thread::id caller = std::this_thread::get_id();
-    if (shape.source) {
-      EXPECT_EQ(source.thread == caller, shape.readInline);
-    }
-    if (shape.sink) {
-      EXPECT_NE(sink.thread, caller);
+    for (const std::size_t size : {kChunk - 1, 5 * kChunk}) {
+      SCOPED_TRACE(std::string(shape.name) + ", size " + std::to_string(size));
+      BytesSource source{.bytes = Pattern(size)};
+      RecordingSink sink;
+      {
+        ChunkRing ring(kChunk, shape.chunks, SidesOf(shape, source, sink));
+        Transform(ring, shape, source.bytes);
+      }
+      const std::thread::id caller = std::this_thread::get_id();
+      const bool oneChunk = size < kChunk;
+      if (shape.source) {
+        EXPECT_EQ(source.thread == caller, shape.readInline || oneChunk);
+      }
+      if (shape.sink) {
+        EXPECT_EQ(sink.thread == caller, oneChunk);
+      }
     }
   }
 }
@@ -270,10 +276,10 @@ TEST(ChunkRing, QuietDrainWritesWhatWasPassedAndLeavesTheErrorToTheCaller) {
   ChunkRing ring(kChunk, 2, {.sink = sink.Function()});
   for (const char fill : {'a', 'b', 'c'}) {
     std::memset(ring.Next().data(), fill, kChunk);
-    ring.Pass(kChunk / 2);
+    ring.Pass(kChunk);
   }
   ring.DrainQuietly();
-  EXPECT_EQ(sink.bytes, std::string(kChunk / 2, 'a') + std::string(kChunk / 2, 'b'));
+  EXPECT_EQ(sink.bytes, std::string(kChunk, 'a') + std::string(kChunk, 'b'));
 }
 
 TEST(ChunkRing, ChunksLieInTheStorageTheCallerGives) {
