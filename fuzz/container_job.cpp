@@ -1,6 +1,5 @@
 #include "fuzz/container_job.h"
 
-#include "app/jobs/file_job.h"
 #include "crypto/secret_bytes.h"
 #include "fuzz/fuzz_support.h"
 
@@ -24,10 +23,17 @@ const jobs::JobPassphrase& ContainerPassphrase() {
 FileCommandOutcome RunContainerJob(bool encrypt, const std::string& in, const std::string& out,
                                    const AlgorithmList& algorithms,
                                    const ParallelTuning& parallel) {
+  return RunContainerJob(encrypt, jobs::Endpoint::Named(in), jobs::Endpoint::Named(out), algorithms,
+                         parallel);
+}
+
+FileCommandOutcome RunContainerJob(bool encrypt, const jobs::Endpoint& in,
+                                   const jobs::Endpoint& out, const AlgorithmList& algorithms,
+                                   const ParallelTuning& parallel) {
   jobs::FileJob job;
   job.action = encrypt ? jobs::Action::Encrypt : jobs::Action::Decrypt;
-  job.in = jobs::Endpoint::Named(in);
-  job.out = jobs::Endpoint::Named(out);
+  job.in = in;
+  job.out = out;
   job.passphrase = &ContainerPassphrase();
   job.cipher = algorithms.SelectedIndex();
   job.ciphers = &algorithms;

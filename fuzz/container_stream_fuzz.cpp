@@ -1,6 +1,6 @@
-// EncryptStream and DecryptStream against EncryptFileCommand and DecryptFileCommand: the
-// stream, fed through a pipe in pieces of the input's choosing, gives exactly the bytes of the
-// file commands, serial or threaded, for any plaintext, any container and every cipher. A
+// Container jobs on streams against the same jobs on named files, all through the front door:
+// the stream, fed through a pipe in pieces of the input's choosing, gives exactly the bytes of
+// the files, serial or threaded, for any plaintext, any container and every cipher. A
 // container shorter than its check block is "Read beyond end of file" both ways; a wrong
 // check block is refused both ways with nothing written; what the stream encrypts is the
 // check block and the one-call CBC body, and the stream decrypts it back.
@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+#include "app/age/byte_stream.h"
+#include "app/commands/byte_source.h"
 #include "app/commands/container_stream.h"
 #include "app/commands/errors.h"
 #include "app/commands/file_commands.h"
@@ -39,7 +41,6 @@ using namespace norvane;
 constexpr std::size_t kCheckBlockBytes = 32;
 // Past this many pieces the rest goes in one write.
 constexpr std::size_t kMaxPieces = 48;
-const std::string kPassphrase(fuzz::kContainerPassphrase);
 
 struct Choices {
   std::size_t cipher = 0;
@@ -145,24 +146,39 @@ struct Made {
   bool operator==(const Made&) const = default;
 };
 
+// What a stream job writes, as it comes.
+class MadeSink final : public age::ByteSink {
+ public:
+  explicit MadeSink(std::string& bytes) noexcept : bytes_(bytes) {}
+  void Write(const std::uint8_t* data, std::size_t size) override {
+    bytes_.append(reinterpret_cast<const char*>(data), size);
+  }
+
+ private:
+  std::string& bytes_;
+};
+
+// The stream through the front door, from the pipe to memory.
 Made StreamRun(bool encrypt, const std::string& in, const Choices& choices,
-               TNrv_blockcipher& cipher) {
+               const AlgorithmList& algorithms) {
   Made made;
-  const ByteSink sink = [&made](const std::uint8_t* data, std::size_t size) {
-    made.bytes.append(reinterpret_cast<const char*>(data), size);
-  };
+  MadeSink sink(made.bytes);
   PipeFeed feed(in, choices.pieces);
+  FdSource source(platform::FileView(feed.ReadEnd()));
   try {
-    if (encrypt) {
-      EncryptStream(platform::FileView(feed.ReadEnd()), sink, kPassphrase, cipher);
-    } else if (!DecryptStream(platform::FileView(feed.ReadEnd()), sink, kPassphrase, cipher)) {
-      FUZZ_CHECK(made.bytes.empty());
+    const FileCommandOutcome outcome = fuzz::RunContainerJob(
+        encrypt, jobs::Endpoint::Source(source), jobs::Endpoint::Sink(sink), algorithms);
+    if (outcome.result == FileCommandResult::IncorrectPassphrase) {
+      FUZZ_CHECK(!encrypt && made.bytes.empty());
       made.failure = "refused";
+    } else {
+      FUZZ_CHECK(outcome.result ==
+                 (encrypt ? FileCommandResult::Encrypted : FileCommandResult::Decrypted));
     }
   } catch (const InOutError& error) {
     made.failure = error.Message();
   }
-  FUZZ_CHECK(fuzz::IsWiped(cipher));
+  FUZZ_CHECK(fuzz::IsWiped(algorithms.SelectedCipher()));
   return made;
 }
 
@@ -206,15 +222,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FileCommandOptions threaded;
   threaded.parallel = choices.tuning;
 
-  const Made encrypted = StreamRun(true, plain, choices, cipher);
+  const Made encrypted = StreamRun(true, plain, choices, algorithms);
   FUZZ_CHECK(!encrypted.failure);
   FUZZ_CHECK(encrypted.bytes == checkBlock + fuzz::OneCallBody(cipher, plain));
   FUZZ_CHECK(FileRun(true, plain, algorithms, {}) == encrypted);
   if (choices.threaded) FUZZ_CHECK(FileRun(true, plain, algorithms, threaded) == encrypted);
-  const Made back = StreamRun(false, encrypted.bytes, choices, cipher);
+  const Made back = StreamRun(false, encrypted.bytes, choices, algorithms);
   FUZZ_CHECK(!back.failure && back.bytes == plain);
 
-  const Made decrypted = StreamRun(false, container, choices, cipher);
+  const Made decrypted = StreamRun(false, container, choices, algorithms);
   if (container.size() < kCheckBlockBytes) {
     FUZZ_CHECK(decrypted.failure == "Read beyond end of file");
   } else if (container.compare(0, kCheckBlockBytes, checkBlock) != 0) {
