@@ -75,10 +75,20 @@ class PipeFeed {
     int ends[2];
     FUZZ_CHECK(::pipe2(ends, O_CLOEXEC) == 0);
     readEnd_ = ends[0];
-    // On a thread of the commands' own pool, made once: making a thread for each of the
-    // three streams of every input cost more than the commands themselves.
-    writer_ = norvane::WorkPool::Shared().Start([this, &bytes, pieces, writeEnd = ends[1]] {
-      Feed(bytes, pieces, writeEnd);
+    // The first piece goes into the empty pipe here, before the reader begins, so that its
+    // first read does not wait for a thread to wake and write: on a virtual machine that wait
+    // was the most of a stream's time. Pieces are at most three chunks, which a pipe holds.
+    const std::size_t first = std::min(bytes.size(), pieces[0]);
+    FUZZ_CHECK(::fcntl(ends[1], F_GETPIPE_SZ) >= static_cast<int>(first));
+    WriteFully(ends[1], bytes.data(), first);
+    if (first == bytes.size()) {
+      ::close(ends[1]);
+      return;
+    }
+    // The rest on a thread of the commands' own pool, made once: making a thread for each of
+    // the three streams of every input cost more than the commands themselves.
+    writer_ = norvane::WorkPool::Shared().Start([this, &bytes, pieces, first, writeEnd = ends[1]] {
+      Feed(bytes, pieces, first, writeEnd);
       ::close(writeEnd);
     });
   }
@@ -93,14 +103,24 @@ class PipeFeed {
   int ReadEnd() const noexcept { return readEnd_; }
 
  private:
-  void Feed(const std::string& bytes, const std::array<std::size_t, 4>& pieces, int fd) {
+  static void WriteFully(int fd, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t put = ::write(fd, data + done, size - done);
+      if (put < 0 && errno == EINTR) continue;
+      FUZZ_CHECK(put > 0);
+      done += static_cast<std::size_t>(put);
+    }
+  }
+
+  void Feed(const std::string& bytes, const std::array<std::size_t, 4>& pieces, std::size_t first,
+            int fd) {
     // A reader that stops early closes its end; the write then fails instead of killing us.
     // The pool's thread goes back to the commands with its signals as they were.
     sigset_t pipeSignal, before;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
-    Write(bytes, pieces, fd);
+    Write(bytes, pieces, first, fd);
     // A write into the closed pipe left a SIGPIPE pending here; taken now, it ends nothing.
     const timespec now{};
     while (::sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
@@ -108,9 +128,19 @@ class PipeFeed {
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 
-  void Write(const std::string& bytes, const std::array<std::size_t, 4>& pieces, int fd) {
-    std::size_t done = 0;
-    for (std::size_t i = 0; done < bytes.size() && !stop_; ++i) {
+  // The pieces after the first, which is already in the pipe: each once the reader has taken
+  // the one before.
+  void Write(const std::string& bytes, const std::array<std::size_t, 4>& pieces, std::size_t first,
+             int fd) {
+    std::size_t done = first;
+    for (std::size_t i = 1; done < bytes.size() && !stop_; ++i) {
+      for (int waiting = 0; !stop_ && waiting >= 0;) {
+        if (::ioctl(fd, FIONREAD, &waiting) != 0) return;
+        if (waiting > 0)
+          sched_yield();
+        else
+          waiting = -1;
+      }
       const std::size_t piece =
           i + 1 < kMaxPieces ? pieces[i % pieces.size()] : bytes.size() - done;
       const std::size_t end = std::min(bytes.size(), done + piece);
@@ -121,15 +151,7 @@ class PipeFeed {
         done += static_cast<std::size_t>(put);
       }
       // Nothing follows the last piece but the end, which the reader meets in a read of its
-      // own anyway: closing at once spares it a wait for this loop to see the pipe empty.
-      if (done == bytes.size()) return;
-      for (int waiting = 0; !stop_ && waiting >= 0;) {
-        if (::ioctl(fd, FIONREAD, &waiting) != 0) return;
-        if (waiting > 0)
-          sched_yield();
-        else
-          waiting = -1;
-      }
+      // own anyway: the pipe is closed at once.
     }
   }
 
