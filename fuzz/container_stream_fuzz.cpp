@@ -80,7 +80,7 @@ class PipeFeed {
     // was the most of a stream's time. Pieces are at most three chunks, which a pipe holds.
     const std::size_t first = std::min(bytes.size(), pieces[0]);
     FUZZ_CHECK(::fcntl(ends[1], F_GETPIPE_SZ) >= static_cast<int>(first));
-    WriteFully(ends[1], bytes.data(), first);
+    FUZZ_CHECK(WriteAll(ends[1], bytes.data(), first));
     if (first == bytes.size()) {
       ::close(ends[1]);
       return;
@@ -103,13 +103,15 @@ class PipeFeed {
   int ReadEnd() const noexcept { return readEnd_; }
 
  private:
-  static void WriteFully(int fd, const char* data, std::size_t size) {
+  // False once the reader has closed its end.
+  static bool WriteAll(int fd, const char* data, std::size_t size) {
     for (std::size_t done = 0; done < size;) {
       const ssize_t put = ::write(fd, data + done, size - done);
       if (put < 0 && errno == EINTR) continue;
-      FUZZ_CHECK(put > 0);
+      if (put <= 0) return false;
       done += static_cast<std::size_t>(put);
     }
+    return true;
   }
 
   void Feed(const std::string& bytes, const std::array<std::size_t, 4>& pieces, std::size_t first,
@@ -143,13 +145,9 @@ class PipeFeed {
       }
       const std::size_t piece =
           i + 1 < kMaxPieces ? pieces[i % pieces.size()] : bytes.size() - done;
-      const std::size_t end = std::min(bytes.size(), done + piece);
-      while (done < end) {
-        const ssize_t put = ::write(fd, bytes.data() + done, end - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return;
-        done += static_cast<std::size_t>(put);
-      }
+      const std::size_t size = std::min(bytes.size() - done, piece);
+      if (!WriteAll(fd, bytes.data() + done, size)) return;
+      done += size;
       // Nothing follows the last piece but the end, which the reader meets in a read of its
       // own anyway: the pipe is closed at once.
     }

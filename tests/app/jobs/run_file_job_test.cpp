@@ -135,6 +135,16 @@ TEST(RunFileJob, StandardInputLookedAtFirstIsStillReadWhole) {
   }
 }
 
+// A job with its ends left to the test.
+FileJob Job(Action action, const JobPassphrase& passphrase, const std::string& folder) {
+  FileJob job;
+  job.action = action;
+  job.passphrase = &passphrase;
+  job.options.baseFolder = folder;
+  job.options.workFactor = age::test::kFastWorkFactor;
+  return job;
+}
+
 TEST(RunFileJob, WhatEachFormatEncryptsDecryptsBackAndIsToldByItsBytes) {
   const std::string plain = test::RandomBytes(200000, 11);
   for (const Format format : {Format::Container, Format::Age}) {
@@ -142,15 +152,11 @@ TEST(RunFileJob, WhatEachFormatEncryptsDecryptsBackAndIsToldByItsBytes) {
     TempFolder folder;
     WriteFile(folder / "plain", plain);
     const JobPassphrase passphrase = Passphrase("round trip");
-    FileJob encrypt;
-    encrypt.action = Action::Encrypt;
+    FileJob encrypt = Job(Action::Encrypt, passphrase, folder.Path());
     encrypt.in = Endpoint::Named("plain");
     encrypt.out = Endpoint::Named("in");
-    encrypt.passphrase = &passphrase;
     encrypt.cipher = 4;
     encrypt.format = format;
-    encrypt.options.baseFolder = folder.Path();
-    encrypt.options.workFactor = age::test::kFastWorkFactor;
     ASSERT_EQ(RunFileJob(encrypt).result, FileCommandResult::Encrypted);
     EXPECT_EQ(FormatOf(Endpoint::Named(folder / "in")), format);
 
@@ -161,16 +167,6 @@ TEST(RunFileJob, WhatEachFormatEncryptsDecryptsBackAndIsToldByItsBytes) {
     }
     EXPECT_TRUE(ReadFile(folder / "out") == plain);
   }
-}
-
-// A job of the caller's own ends, with its source and sink set by the test.
-FileJob Job(Action action, const JobPassphrase& passphrase, const std::string& folder) {
-  FileJob job;
-  job.action = action;
-  job.passphrase = &passphrase;
-  job.options.baseFolder = folder;
-  job.options.workFactor = age::test::kFastWorkFactor;
-  return job;
 }
 
 TEST(RunFileJobToTheCaller, DecryptsToTheSinkWhatANamedFileGetsAndTellsTheFormat) {
