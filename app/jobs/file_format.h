@@ -48,5 +48,7 @@ const FileFormat& AgeFormat();
 std::span<const FileFormat* const> Formats() noexcept;
 // The format a job names (Detect: the container, which encryption writes).
 const FileFormat& FormatNamed(Format format) noexcept;
+// The reverse: the value that names format.
+Format NameOf(const FileFormat& format) noexcept;
 
 }  // namespace norvane::jobs

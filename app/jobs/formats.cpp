@@ -11,4 +11,8 @@ const FileFormat& FormatNamed(Format format) noexcept {
   return format == Format::Age ? AgeFormat() : ContainerFormat();
 }
 
+Format NameOf(const FileFormat& format) noexcept {
+  return &format == &AgeFormat() ? Format::Age : Format::Container;
+}
+
 }  // namespace norvane::jobs

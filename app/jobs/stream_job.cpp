@@ -118,7 +118,7 @@ JobOutcome RunStream(const FileJob& job, NamedOut* namedOut) {
         encrypt || job.format != Format::Detect ? FormatNamed(job.format) : Recognise(in);
     outcome = JobOutcomeOf(encrypt ? format.EncryptStream(streamed, in, out)
                                    : format.DecryptStream(streamed, in, inStatus, out),
-                           &format == &AgeFormat() ? Format::Age : Format::Container);
+                           NameOf(format));
   }
   if (outcome.result == FileCommandResult::IncorrectPassphrase) return outcome;
   if (namedOut != nullptr) namedOut->Commit();
@@ -158,14 +158,14 @@ Format FormatOf(const Endpoint& in, const std::string& baseFolder) {
   try {
     FdSource source(file.Handle());
     PeekingReader reader(source);
-    return &Recognise(reader) == &AgeFormat() ? Format::Age : Format::Container;
+    return NameOf(Recognise(reader));
   } catch (const InOutError&) {
     return Format::Container;
   }
 }
 
 bool StartsLikeAge(PeekingReader& in) {
-  return &Recognise(in) == &AgeFormat();
+  return NameOf(Recognise(in)) == Format::Age;
 }
 
 std::string CipherName(std::size_t index) {
